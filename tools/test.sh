@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# test.sh -- sets up, builds and runs every test: a normal build, a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded run of the
+# chart fuzzer. Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+jobs=$(nproc)
+status=0
+
+echo "== normal build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs") || status=1
+
+echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVINDARO_SANITIZE=ON -DVINDARO_BENCH=OFF > /dev/null
+cmake --build build-asan -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-asan && ctest --output-on-failure -j "$jobs") || status=1
+
+echo "== chart fuzzer (clang, libFuzzer, 60 s)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVINDARO_FUZZ=ON \
+  -DVINDARO_SDL=OFF -DVINDARO_BENCH=OFF > /dev/null
+cmake --build build-fuzz --target chart_fuzz -j "$jobs"
+mkdir -p build-fuzz/corpus
+seeds=()
+[ -d tests/data/chart ] && seeds+=(tests/data/chart)
+./build-fuzz/chart_fuzz -max_total_time=60 -rss_limit_mb=4096 build-fuzz/corpus "${seeds[@]}" \
+  2>&1 | tail -n 5 || status=1
+
+if [ $status -ne 0 ]; then
+  echo "test.sh: FAILED"
+else
+  echo "test.sh: all passed"
+fi
+exit $status
