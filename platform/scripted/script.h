@@ -34,9 +34,9 @@ enum class KitOp {
     DeleteAllSounds,
     OpenFile,  // handle: 0 on failure; text: the path
     CloseFile,
-    Sleep,     // a: milliseconds
-    Wait,      // a: milliseconds
-    WaitKey,   // a: the result
+    Sleep,    // a: milliseconds
+    Wait,     // a: milliseconds
+    WaitKey,  // a: the result
 };
 
 // One call into the kit, in the order the game made them.
@@ -49,10 +49,11 @@ struct KitCall {
     int blendMode = 0;      // the blend mode in force (the mode set, for SetBlendMode)
     int blendStrength = 0;  // likewise
     int colour = 0;
-    int font = 0;    // font of DrawTextWithFont
+    int font = 0;      // font of DrawTextWithFont
     int a = 0, b = 0;  // operation-specific values, see KitOp
-    int millis = 0;  // the virtual clock when the call was made
+    int millis = 0;    // the virtual clock when the call was made
     std::string text;  // drawn bytes after formatting, or a path or face
+    bool live = true;  // false: the handle named nothing, so nothing happened
 };
 
 // Back to a fresh kit: clock 0, nothing held, window open, no handles, an

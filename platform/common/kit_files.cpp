@@ -1,0 +1,162 @@
+// kit_files.cpp -- reading text files line by line for the chart reader and
+// the song list, through a fixed table of open files.
+#include "platform/common/kit_files.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/common/path_resolve.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr unsigned char Cr = 0x0D;
+constexpr unsigned char Lf = 0x0A;
+constexpr size_t ReadChunk = 64 * 1024;
+
+// One open file with its read-ahead; bytes [start, end) of data are unread.
+struct OpenFile {
+    FILE* stream = nullptr;
+    std::vector<unsigned char> data;
+    size_t start = 0;
+    size_t end = 0;
+    bool atEof = false;
+
+    // Makes at least want unread bytes available unless the file ends first.
+    // Returns how many are available.
+    size_t Fill(size_t want) {
+        if (end - start >= want || atEof) return end - start;
+        if (start > 0) {
+            std::memmove(data.data(), data.data() + start, end - start);
+            end -= start;
+            start = 0;
+        }
+        size_t capacity = want > ReadChunk ? want : ReadChunk;
+        if (data.size() < capacity) data.resize(capacity);
+        while (end < want && !atEof) {
+            size_t got = std::fread(data.data() + end, 1, data.size() - end, stream);
+            end += got;
+            if (got == 0) atEof = true;
+        }
+        return end;
+    }
+};
+
+OpenFile* openFiles[KitMaxOpenFiles + 1];  // index 0 stays empty
+KitFileObserver fileObserver;
+
+OpenFile* FileOf(int handle) {
+    if (handle < 1 || handle > KitMaxOpenFiles) return nullptr;
+    return openFiles[handle];
+}
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+int Open(const char* path) {
+    if (path == nullptr) return 0;
+    std::string found;
+    if (ResolvePath(path, found) != 0) return 0;
+    struct stat info;
+    if (stat(found.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    int handle = 1;
+    while (handle <= KitMaxOpenFiles && openFiles[handle] != nullptr) ++handle;
+    if (handle > KitMaxOpenFiles) return 0;
+    FILE* stream = std::fopen(found.c_str(), "rb");
+    if (stream == nullptr) return 0;
+    openFiles[handle] = new OpenFile;
+    openFiles[handle]->stream = stream;
+    return handle;
+}
+
+}  // namespace
+
+int KitOpenFile(const char* path, int /*mode*/) {
+    int handle = Open(path);
+    if (fileObserver.opened != nullptr) fileObserver.opened(path != nullptr ? path : "", handle);
+    return handle;
+}
+
+// A line ends at CR LF only. Text up to size - 1 bytes long arrives whole with
+// its CR LF consumed, so a CR LF that lands on a piece boundary never leaves a
+// stray CR, a stray LF or an empty line behind. A longer line is cut into
+// pieces of size - 1 bytes, one byte less where the cut would fall inside a
+// double-byte character.
+int KitReadLine(char* buffer, int size, int file) {
+    OpenFile* open = FileOf(file);
+    if (open == nullptr || buffer == nullptr || size < 2) return -1;
+    size_t limit = static_cast<size_t>(size) - 1;
+    // The text, the line end right after it, and nothing further is needed.
+    size_t available = open->Fill(limit + 2);
+    if (available == 0) return -1;
+    const unsigned char* text = open->data.data() + open->start;
+
+    size_t length = 0;  // bytes of text in this piece
+    size_t skip = 0;    // bytes of line end consumed after them
+    size_t i = 0;
+    for (;;) {
+        if (i + 1 < available && text[i] == Cr && text[i + 1] == Lf) {
+            length = i;
+            skip = 2;
+            break;
+        }
+        if (i >= limit || i >= available) {
+            length = i < available ? i : available;
+            break;
+        }
+        if (IsLeadByte(text[i]) && i + 1 < available && IsTrailByte(text[i + 1])) {
+            if (i + 2 > limit) {
+                // The character does not fit: end before it, unless it is
+                // alone in a buffer too small for it.
+                length = i > 0 ? i : limit;
+                break;
+            }
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    open->start += length + skip;
+    return static_cast<int>(length);
+}
+
+int KitCloseFile(int file) {
+    OpenFile* open = FileOf(file);
+    if (open != nullptr) {
+        std::fclose(open->stream);
+        delete open;
+        openFiles[file] = nullptr;
+    }
+    if (fileObserver.closed != nullptr) fileObserver.closed(file, open != nullptr ? 1 : 0);
+    return 0;
+}
+
+int PathFileExistsA(const char* path) {
+    if (path == nullptr) return 0;
+    std::string found;
+    return ResolvePath(path, found) == 0 ? 1 : 0;
+}
+
+void SetKitFileObserver(KitFileObserver observer) { fileObserver = observer; }
+
+int KitOpenFileCount() {
+    int count = 0;
+    for (int i = 1; i <= KitMaxOpenFiles; ++i) count += openFiles[i] != nullptr ? 1 : 0;
+    return count;
+}
+
+void KitCloseAllFiles() {
+    for (int i = 1; i <= KitMaxOpenFiles; ++i) {
+        if (openFiles[i] == nullptr) continue;
+        std::fclose(openFiles[i]->stream);
+        delete openFiles[i];
+        openFiles[i] = nullptr;
+    }
+}

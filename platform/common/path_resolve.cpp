@@ -1,0 +1,222 @@
+// path_resolve.cpp -- finds the files a player named on Windows: any case,
+// either separator, Shift-JIS names of files stored under UTF-8 names.
+#include "platform/common/path_resolve.h"
+
+#include <dirent.h>
+#include <iconv.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// A folder's entries by folded name (the first entry of each folded name
+// wins), and by their own name.
+struct FolderListing {
+    bool readable = false;
+    std::unordered_map<std::string, std::string> byFolded;
+    std::unordered_map<std::string, bool> exact;
+};
+
+// Enough for the folders of a session; past it the cache starts over.
+constexpr size_t MaxCachedFolders = 512;
+
+std::unordered_map<std::string, FolderListing>& Listings() {
+    static std::unordered_map<std::string, FolderListing> listings;
+    return listings;
+}
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// True for well-formed UTF-8 (pure ASCII included).
+bool IsUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t extra = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+        } else {
+            return false;
+        }
+        if (i + extra >= s.size()) return false;
+        for (size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool HasHighBytes(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+// ASCII letters to lower case; in a Shift-JIS name the second byte of a
+// double-byte character is left alone, since it may look like a letter.
+std::string Fold(const std::string& name) {
+    std::string out = name;
+    bool shiftJis = !IsUtf8(name);
+    for (size_t i = 0; i < out.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (shiftJis && IsLeadByte(c) && i + 1 < out.size()) {
+            ++i;
+            continue;
+        }
+        if (c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// Splits a path at '\' and '/'. In a Shift-JIS path a '\' that is the second
+// byte of a double-byte character (as in "表") belongs to the character.
+std::vector<std::string> SplitPath(const std::string& path) {
+    bool shiftJis = !IsUtf8(path);
+    std::vector<std::string> parts;
+    std::string current;
+    for (size_t i = 0; i < path.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(path[i]);
+        if (shiftJis && IsLeadByte(c) && i + 1 < path.size()) {
+            current += path[i];
+            current += path[i + 1];
+            ++i;
+        } else if (c == '/' || c == '\\') {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current += path[i];
+        }
+    }
+    parts.push_back(current);
+    return parts;
+}
+
+std::string JoinPath(const std::vector<std::string>& parts) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += '/';
+        out += parts[i];
+    }
+    return out;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+const FolderListing& ListingOf(const std::string& folder) {
+    auto& listings = Listings();
+    auto found = listings.find(folder);
+    if (found != listings.end()) return found->second;
+    if (listings.size() >= MaxCachedFolders) listings.clear();
+    FolderListing& listing = listings[folder];
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return listing;
+    listing.readable = true;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        listing.exact[name] = true;
+        listing.byFolded.emplace(Fold(name), name);
+    }
+    closedir(dir);
+    return listing;
+}
+
+// The Shift-JIS name in UTF-8, or "" when it does not convert.
+std::string ToUtf8(const std::string& name) {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+    std::string out(name.size() * 3 + 4, '\0');
+    char* in = const_cast<char*>(name.data());
+    size_t inLeft = name.size();
+    char* dst = out.data();
+    size_t outLeft = out.size();
+    size_t result = iconv(cd, &in, &inLeft, &dst, &outLeft);
+    iconv_close(cd);
+    if (result == static_cast<size_t>(-1) || inLeft != 0) return "";
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// The entry of folder that name stands for, or "" when there is none.
+std::string FindEntry(const std::string& folder, const std::string& name) {
+    const FolderListing& listing = ListingOf(folder);
+    std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    if (!listing.readable) {
+        // A folder we may enter but not list: only the exact names.
+        if (Exists(prefix + name)) return name;
+        if (HasHighBytes(name)) {
+            std::string utf8 = ToUtf8(name);
+            if (!utf8.empty() && Exists(prefix + utf8)) return utf8;
+        }
+        return "";
+    }
+    if (listing.exact.count(name) != 0) return name;
+    auto folded = listing.byFolded.find(Fold(name));
+    if (folded != listing.byFolded.end()) return folded->second;
+    if (HasHighBytes(name) && !IsUtf8(name)) {
+        std::string utf8 = ToUtf8(name);
+        if (!utf8.empty()) {
+            if (listing.exact.count(utf8) != 0) return utf8;
+            folded = listing.byFolded.find(Fold(utf8));
+            if (folded != listing.byFolded.end()) return folded->second;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+int ResolvePath(const char* path, std::string& out) {
+    out.clear();
+    if (path == nullptr || path[0] == '\0') return -1;
+    std::vector<std::string> parts = SplitPath(path);
+    std::string written = JoinPath(parts);
+    if (Exists(written)) {
+        out = written;
+        return 0;
+    }
+    // Folder by folder from the start ("" first for an absolute path).
+    std::string resolved;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        std::string next;
+        if (i == 0 && part.empty()) {
+            resolved = "/";
+            continue;
+        }
+        if (part.empty() || part == "." || part == "..") {
+            next = part;
+        } else {
+            std::string folder = resolved;
+            if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+            next = FindEntry(folder, part);
+            if (next.empty()) {
+                out = written;
+                return -1;
+            }
+        }
+        if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+        resolved += next;
+    }
+    // The listing may be older than the files: trust only what exists now.
+    if (!Exists(resolved)) {
+        out = written;
+        return -1;
+    }
+    out = resolved;
+    return 0;
+}
+
+void ForgetFolderListings() { Listings().clear(); }

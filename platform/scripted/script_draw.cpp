@@ -1,0 +1,111 @@
+// script_draw.cpp -- the scripted kit's drawing of images and text, and its
+// fonts: every draw is recorded in order.
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/kit.h"
+#include "platform/scripted/script_state.h"
+
+int KitDrawImage(int x, int y, int image, int transparent) {
+    KitCall& call = RecordCall(KitOp::DrawImage);
+    call.x = x;
+    call.y = y;
+    call.handle = image;
+    call.transparent = transparent;
+    call.live = LiveImage(image) != nullptr;
+    return call.live ? 0 : -1;
+}
+
+int KitDrawImageStretched(int left, int top, int right, int bottom, int image, int transparent) {
+    KitCall& call = RecordCall(KitOp::DrawImageStretched);
+    call.x = left;
+    call.y = top;
+    call.x2 = right;
+    call.y2 = bottom;
+    call.handle = image;
+    call.transparent = transparent;
+    call.live = LiveImage(image) != nullptr;
+    return call.live ? 0 : -1;
+}
+
+int KitDrawText(int x, int y, int colour, const char* format, ...) {
+    KitCall& call = RecordCall(KitOp::DrawText);
+    call.x = x;
+    call.y = y;
+    call.colour = colour;
+    if (format == nullptr) {
+        call.live = false;
+        return -1;
+    }
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length > 0) {
+        call.text.resize(static_cast<size_t>(length) + 1);
+        std::vsnprintf(call.text.data(), call.text.size(), format, args);
+        call.text.resize(static_cast<size_t>(length));
+    }
+    va_end(args);
+    return 0;
+}
+
+int KitDrawTextWithFont(int x, int y, const char* text, int colour, int font, int edgeColour,
+                        int vertical) {
+    KitCall& call = RecordCall(KitOp::DrawTextWithFont);
+    call.x = x;
+    call.y = y;
+    call.colour = colour;
+    call.font = font;
+    call.handle = font;
+    call.a = edgeColour;
+    call.b = vertical;
+    call.text = text != nullptr ? text : "";
+    call.live = text != nullptr && LiveFont(font);
+    return call.live ? 0 : -1;
+}
+
+int CreateFontToHandle(const char* face, int size, int /*thickness*/, int fontType, int /*charSet*/,
+                       int /*edgeSize*/, int /*italic*/, int /*handle*/) {
+    ScriptState& s = Script();
+    KitCall& call = RecordCall(KitOp::CreateFont);
+    call.a = size;
+    call.b = fontType;
+    call.text = face != nullptr ? face : "";
+    if (s.fonts.size() >= static_cast<size_t>(MaxHandlesPerKind)) {
+        call.handle = -1;
+        call.live = false;
+        return -1;
+    }
+    s.fonts.push_back(true);
+    call.handle = FontHandleBase + static_cast<int>(s.fonts.size()) - 1;
+    return call.handle;
+}
+
+int KitDeleteFont(int font) {
+    KitCall& call = RecordCall(KitOp::DeleteFont);
+    call.handle = font;
+    call.live = LiveFont(font);
+    if (!call.live) return -1;
+    Script().fonts[static_cast<size_t>(font - FontHandleBase)] = false;
+    return 0;
+}
+
+int KitSetDefaultFont(const char* face, int /*charSet*/) {
+    Script().defaultFont = face != nullptr ? face : "";
+    return 0;
+}
+
+int KitSetDefaultFontType(int fontType) {
+    Script().defaultFontType = fontType;
+    return 0;
+}
+
+bool LiveFont(int handle) {
+    const ScriptState& s = Script();
+    if (handle < FontHandleBase) return false;
+    size_t index = static_cast<size_t>(handle - FontHandleBase);
+    return index < s.fonts.size() && s.fonts[index];
+}

@@ -1,0 +1,77 @@
+// script_window.cpp -- the scripted kit's window, life cycle and drawing
+// settings: nothing is shown, everything is remembered.
+#include "platform/kit.h"
+#include "platform/scripted/script_state.h"
+
+int ChangeWindowMode(int windowed) {
+    Script().windowed = windowed;
+    return 0;
+}
+
+int KitSetWindowTitle(const char* title) {
+    Script().windowTitle = title != nullptr ? title : "";
+    return 0;
+}
+
+int KitInit(void) {
+    ScriptState& s = Script();
+    if (s.running) return 0;
+    KitCall& call = RecordCall(KitOp::Init);
+    if (s.failInit) {
+        call.live = false;
+        call.a = -1;
+        return -1;
+    }
+    s.running = true;
+    s.ended = false;
+    return 0;
+}
+
+int KitEnd(void) {
+    ScriptState& s = Script();
+    RecordCall(KitOp::End);
+    s.running = false;
+    s.ended = true;
+    return 0;
+}
+
+int KitSetAlwaysRun(int on) {
+    Script().alwaysRun = on;
+    return 0;
+}
+
+int KitSetDrawTarget(int target) {
+    if (target != KitBackBuffer) return -1;
+    Script().drawTarget = target;
+    return 0;
+}
+
+int KitPresent(void) {
+    RecordCall(KitOp::Present);
+    ScriptAdvanceMillis(Script().presentMillis);
+    return 0;
+}
+
+int KitClearScreen(void) {
+    RecordCall(KitOp::Clear);
+    return 0;
+}
+
+int KitColor(int red, int green, int blue) {
+    return ((red & 0xFF) << 16) | ((green & 0xFF) << 8) | (blue & 0xFF);
+}
+
+int KitSetBlendMode(int mode, int strength) {
+    ScriptState& s = Script();
+    KitCall& call = RecordCall(KitOp::SetBlendMode);
+    call.blendMode = mode;
+    call.blendStrength = strength;
+    if (mode != KitBlendNone && mode != KitBlendAdd) {
+        call.live = false;
+        return -1;
+    }
+    s.blendMode = mode;
+    s.blendStrength = strength < 0 ? 0 : strength > 255 ? 255 : strength;
+    call.blendStrength = s.blendStrength;
+    return 0;
+}
