@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <iconv.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <unordered_map>
@@ -115,12 +116,22 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+// Listings are kept by absolute folder, since tests and the game may change
+// the working folder between look-ups.
+std::string CacheKey(const std::string& folder) {
+    if (!folder.empty() && folder[0] == '/') return folder;
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return folder;
+    return folder.empty() ? std::string(cwd) : std::string(cwd) + "/" + folder;
+}
+
 const FolderListing& ListingOf(const std::string& folder) {
     auto& listings = Listings();
-    auto found = listings.find(folder);
+    std::string key = CacheKey(folder);
+    auto found = listings.find(key);
     if (found != listings.end()) return found->second;
     if (listings.size() >= MaxCachedFolders) listings.clear();
-    FolderListing& listing = listings[folder];
+    FolderListing& listing = listings[key];
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return listing;
     listing.readable = true;

@@ -1,0 +1,171 @@
+// kit_read_line_test.cpp -- line reading as the chart reader and the song list
+// use it: line ends, long lines in pieces, double-byte characters kept whole.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+#include "tests/kit_test_files.h"
+
+namespace {
+
+struct ReadLineCase {
+    const char* name;
+    std::string bytes;
+    int bufferSize;
+    std::vector<std::string> lines;  // what arrives before the end of the file
+};
+
+std::string Run(char c, size_t count) { return std::string(count, c); }
+
+// 亜 is 0x88 0x9F in Shift-JIS: its second byte also lies in the first-byte
+// range, so a check of the last byte alone would cut the piece wrongly.
+const std::string Kanji = "\x88\x9F";
+// あ: 0x82 0xA0.
+const std::string Hiragana = "\x82\xA0";
+
+std::vector<ReadLineCase> Cases() {
+    return {
+        {"EmptyFile", "", 2048, {}},
+        {"EmptyLine", "\r\n", 2048, {""}},
+        {"EmptyLinesBetween", "a\r\n\r\nb\r\n", 2048, {"a", "", "b"}},
+        {"Line2045Whole", Run('a', 2045) + "\r\nx", 2048, {Run('a', 2045), "x"}},
+        // The CR LF of these two falls on the end of a full piece; the line
+        // still arrives whole and no stray CR, LF or empty line follows.
+        {"Line2046Whole", Run('b', 2046) + "\r\nx", 2048, {Run('b', 2046), "x"}},
+        {"Line2047Whole", Run('c', 2047) + "\r\nx", 2048, {Run('c', 2047), "x"}},
+        {"Line2048InTwoPieces", Run('d', 2048) + "\r\nx", 2048, {Run('d', 2047), "d", "x"}},
+        {"Line5000InPieces",
+         Run('e', 5000) + "\r\nx",
+         2048,
+         {Run('e', 2047), Run('e', 2047), Run('e', 906), "x"}},
+        {"ExactTwoPiecesNoEmptyLine",
+         Run('f', 4094) + "\r\nx",
+         2048,
+         {Run('f', 2047), Run('f', 2047), "x"}},
+        {"DoubleByteAcrossBoundaryMovesToNextPiece",
+         Run('g', 2046) + Hiragana + "h\r\n",
+         2048,
+         {Run('g', 2046), Hiragana + "h"}},
+        {"DoubleByteEndingPieceExactlyStays",
+         Run('g', 2045) + Kanji + Kanji + "\r\n",
+         2048,
+         {Run('g', 2045) + Kanji, Kanji}},
+        {"DoubleBytesAllTheWay",
+         [] {
+             std::string s;
+             for (int i = 0; i < 1500; ++i) s += Kanji;
+             return s + "\r\n";
+         }(),
+         2048,
+         {[] {
+              std::string s;
+              for (int i = 0; i < 1023; ++i) s += Kanji;
+              return s;
+          }(),
+          [] {
+              std::string s;
+              for (int i = 0; i < 477; ++i) s += Kanji;
+              return s;
+          }()}},
+        {"LoneLfStays", "a\nb\r\nc\r\n", 2048, {"a\nb", "c"}},
+        {"LoneCrStays", "a\rb\r\n", 2048, {"a\rb"}},
+        {"CrCrLf", "a\r\r\nb", 2048, {"a\r", "b"}},
+        {"CrAtEndOfFileStays", "a\r", 2048, {"a\r"}},
+        {"LastLineWithoutCrLf", "a\r\nlast", 2048, {"a", "last"}},
+        {"LoneCrEndingFullPieceStaysInIt",
+         Run('h', 2046) + "\ri\r\n",
+         2048,
+         {Run('h', 2046) + "\r", "i"}},
+        {"SongListBufferWhole", Run('s', 1021) + "\r\n", 1024, {Run('s', 1021)}},
+        {"SongListBufferPieces", Run('s', 1030) + "\r\n", 1024, {Run('s', 1023), Run('s', 7)}},
+        {"JapaneseTitle", "曲名テスト\r\n★★★\r\n", 1024, {"曲名テスト", "★★★"}},
+    };
+}
+
+class ReadLineTable : public testing::TestWithParam<ReadLineCase> {};
+
+TEST_P(ReadLineTable, ReadsLinesAsTheGameExpects) {
+    const ReadLineCase& c = GetParam();
+    KitTempFolder folder;
+    std::string path = folder.Write("lines.txt", c.bytes);
+    int file = KitOpenFile(path.c_str(), 0);
+    ASSERT_GT(file, 0);
+    std::vector<char> buffer(static_cast<size_t>(c.bufferSize) + 16, 'Z');
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+        int length = KitReadLine(buffer.data(), c.bufferSize, file);
+        ASSERT_EQ(length, static_cast<int>(c.lines[i].size())) << "line " << i;
+        EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(length)), c.lines[i])
+            << "line " << i;
+        EXPECT_EQ(buffer[static_cast<size_t>(length)], '\0') << "line " << i;
+        // Nothing is written past the buffer.
+        EXPECT_EQ(buffer[static_cast<size_t>(c.bufferSize)], 'Z') << "line " << i;
+    }
+    EXPECT_LT(KitReadLine(buffer.data(), c.bufferSize, file), 0);
+    EXPECT_LT(KitReadLine(buffer.data(), c.bufferSize, file), 0);
+    KitCloseFile(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(KitReadLine, ReadLineTable, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<ReadLineCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(KitReadLineHandles, HandlesThatNameNoOpenFileReadAsEnded) {
+    char buffer[64];
+    EXPECT_LT(KitReadLine(buffer, sizeof buffer, 0), 0);
+    EXPECT_LT(KitReadLine(buffer, sizeof buffer, -1), 0);
+    EXPECT_LT(KitReadLine(buffer, sizeof buffer, 1000000), 0);
+
+    KitTempFolder folder;
+    std::string path = folder.Write("a.txt", "one\r\ntwo\r\n");
+    int file = KitOpenFile(path.c_str(), 0);
+    ASSERT_GT(file, 0);
+    ASSERT_EQ(KitReadLine(buffer, sizeof buffer, file), 3);
+    KitCloseFile(file);
+    EXPECT_LT(KitReadLine(buffer, sizeof buffer, file), 0);
+    // Closing again, or closing 0, is harmless.
+    KitCloseFile(file);
+    KitCloseFile(0);
+    KitCloseFile(-1);
+}
+
+TEST(KitReadLineHandles, OpenFilesKeepTheirOwnPlace) {
+    KitTempFolder folder;
+    std::string path = folder.Write("a.txt", "1\r\n2\r\n3\r\n");
+    int first = KitOpenFile(path.c_str(), 0);
+    int second = KitOpenFile(path.c_str(), 0);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    ASSERT_NE(first, second);
+    char buffer[16];
+    KitReadLine(buffer, sizeof buffer, first);
+    KitReadLine(buffer, sizeof buffer, first);
+    ASSERT_EQ(KitReadLine(buffer, sizeof buffer, second), 1);
+    EXPECT_STREQ(buffer, "1");
+    ASSERT_EQ(KitReadLine(buffer, sizeof buffer, first), 1);
+    EXPECT_STREQ(buffer, "3");
+    KitCloseFile(first);
+    KitCloseFile(second);
+}
+
+TEST(KitReadLineHandles, FullTableRefusesThenRecovers) {
+    KitTempFolder folder;
+    std::string path = folder.Write("a.txt", "x");
+    std::vector<int> handles;
+    for (;;) {
+        int file = KitOpenFile(path.c_str(), 0);
+        if (file == 0) break;
+        handles.push_back(file);
+        ASSERT_LE(handles.size(), 100000u) << "the table never fills";
+    }
+    EXPECT_FALSE(handles.empty());
+    KitCloseFile(handles.back());
+    int again = KitOpenFile(path.c_str(), 0);
+    EXPECT_GT(again, 0);
+    KitCloseFile(again);
+    for (size_t i = 0; i + 1 < handles.size(); ++i) KitCloseFile(handles[i]);
+}
+
+}  // namespace
