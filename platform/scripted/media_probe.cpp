@@ -93,33 +93,40 @@ MediaInfo ProbeJpeg(ProbeFile& file) {
     }
 }
 
+// The headers, and for uncompressed pixels every row inside the file.
 MediaInfo ProbeBmp(ProbeFile& file) {
-    unsigned char head[30];
+    unsigned char head[34];
     if (!file.Read(0, head, 26)) return {};
     uint32_t pixels = Little32(head + 10);
     uint32_t headerSize = Little32(head + 14);
-    if (pixels >= static_cast<uint32_t>(file.size)) return {};
-    uint32_t width = 0, height = 0, planes = 0, bits = 0;
+    uint32_t width = 0, height = 0, planes = 0, bits = 0, compression = 0;
     if (headerSize == 12) {
         width = Little16(head + 18);
         height = Little16(head + 20);
         planes = Little16(head + 22);
         bits = Little16(head + 24);
     } else if (headerSize >= 40) {
-        if (!file.Read(0, head, 30)) return {};
+        if (!file.Read(0, head, 34)) return {};
         width = Little32(head + 18);
         int32_t signedHeight = static_cast<int32_t>(Little32(head + 22));
         if (signedHeight == INT32_MIN) return {};
         height = static_cast<uint32_t>(signedHeight < 0 ? -signedHeight : signedHeight);
         planes = Little16(head + 26);
         bits = Little16(head + 28);
+        compression = Little32(head + 30);
     } else {
         return {};
     }
     if (planes != 1) return {};
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return {};
-    if (static_cast<int32_t>(width) <= 0) return {};
-    return ImageOf(width, height);
+    MediaInfo info = ImageOf(width, height);
+    if (info.kind == MediaKind::None) return {};
+    long long rowBytes = (static_cast<long long>(width) * bits + 31) / 32 * 4;
+    long long needed = compression == 0 || compression == 3
+                           ? static_cast<long long>(pixels) + rowBytes * height
+                           : static_cast<long long>(pixels) + 1;
+    if (needed > file.size) return {};
+    return info;
 }
 
 // The first packet of the first Ogg page: a Theora or Vorbis identification

@@ -38,16 +38,17 @@ int KitPadState(int pad) {
 
 int KitAnyInput(int mask) { return AnyHeld(CurrentInput(), mask) ? 1 : 0; }
 
-// Steps the clock 1 ms at a time; the time limit closes the window, so the
-// wait always ends.
+// Waits as 1 ms steps would, jumping over the steps in which the script
+// changes nothing; the time limit closes the window, so the wait always ends.
 int KitWaitKey(void) {
     const int allInput = InputKeyboard | InputPad | InputMouse;
     int start = ScriptMillis();
     int result = 0;
-    while (!ScriptWindowClosed() && AnyHeld(CurrentInput(), allInput)) ScriptAdvanceMillis(1);
+    while (!ScriptWindowClosed() && AnyHeld(CurrentInput(), allInput))
+        ScriptSetMillis(NextChangeMillis());
     ScriptInput before = CurrentInput();
     while (!ScriptWindowClosed()) {
-        ScriptAdvanceMillis(1);
+        ScriptSetMillis(NextChangeMillis());
         const ScriptInput& now = CurrentInput();
         if (ScriptWindowClosed()) break;
         int key = 0;

@@ -75,6 +75,15 @@ const ScriptInput& CurrentInput() {
     return s.input;
 }
 
+int NextChangeMillis() {
+    ScriptState& s = Script();
+    CurrentInput();
+    int next = s.timeLimit > s.millis ? s.timeLimit : s.millis + 1;
+    if (s.applied < s.events.size() && s.events[s.applied].atMillis < next)
+        next = s.events[s.applied].atMillis;
+    return next;
+}
+
 bool ScriptWindowClosed() {
     ScriptState& s = Script();
     return CurrentInput().closed || s.millis >= s.timeLimit || s.ended;

@@ -78,6 +78,9 @@ ScriptState& Script();
 // Brings the input up to the clock's time.
 const ScriptInput& CurrentInput();
 
+// The first time after the clock's at which the input or the window can change.
+int NextChangeMillis();
+
 // True once the window is closed: by the script, the time limit or KitEnd.
 bool ScriptWindowClosed();
 
