@@ -199,14 +199,11 @@ int ResolvePath(const char* path, std::string& out) {
         return 0;
     }
     // Folder by folder from the start ("" first for an absolute path).
-    std::string resolved;
-    for (size_t i = 0; i < parts.size(); ++i) {
+    bool absolute = parts.size() > 1 && parts[0].empty();
+    std::string resolved(absolute ? 1 : 0, '/');
+    for (size_t i = absolute ? 1 : 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         std::string next;
-        if (i == 0 && part.empty()) {
-            resolved = "/";
-            continue;
-        }
         if (part.empty() || part == "." || part == "..") {
             next = part;
         } else {
