@@ -122,6 +122,27 @@ TEST_F(PlayChartTest, AnExHardGaugeDiesOnMissesAndTheSoundsAreStopped) {
     ExpectEverythingReleased();
 }
 
+TEST_F(PlayChartTest, EscapeIsTestedBeforeTheEndOfTheChart) {
+    // A chart with neither notes nor background sounds reaches its end in
+    // the first frame; an Escape still held from the summary screen counts
+    // as pressed in that frame and ends the play before the end is noticed.
+    ScriptKeyAt(100, KeyEscape, true);
+    ScriptKeyAt(300, KeyEscape, false);
+    ScriptTapKey(5000, KeyV);
+    EXPECT_EQ(Play("empty.bms", ExHard, false), 0);
+    EXPECT_EQ(TextsSinceLastClear().at(0), "FAILED...");
+    EXPECT_EQ(ScriptCallsOf(KitOp::Sleep).size(), 1u) << "one frame";
+
+    ScriptReset();
+    ASSERT_EQ(KitInit(), 0);
+    DismissSummaryAt(100);
+    ScriptTapKey(1000, KeyEscape);
+    ScriptTapKey(5000, KeyV);
+    EXPECT_EQ(Play("empty.bms", ExHard, false), 0);
+    EXPECT_EQ(TextsSinceLastClear().at(0), "STAGE CLEAR!!");
+    ExpectEverythingReleased();
+}
+
 TEST_F(PlayChartTest, AWindowClosedDuringThePlayStopsNoSound) {
     DismissSummaryAt(200);
     ScriptCloseWindowAt(700);  // before the first note reaches the line

@@ -33,6 +33,7 @@ struct Draw {
 Draw Image(int x, int y, int handle, int transparent) {
     return {KitOp::DrawImage, x, y, handle, transparent, ""};
 }
+// A blend switch keeps its mode and strength in x and y.
 Draw Blend(int mode, int strength) { return {KitOp::SetBlendMode, mode, strength, 0, 0, ""}; }
 Draw Text(int x, int y, const std::string& text) { return {KitOp::DrawText, x, y, 0, 0, text}; }
 Draw FontText(int x, int y) { return {KitOp::DrawTextWithFont, x, y, 0, 0, ""}; }
@@ -173,6 +174,11 @@ TEST_F(PlayScreenTest, DrawsTheFifteenElementsInOrder) {
     for (size_t i = 0; i < calls.size(); i++) {
         SCOPED_TRACE("draw " + std::to_string(i));
         EXPECT_EQ(calls[i].op, expected[i].op);
+        if (expected[i].op == KitOp::SetBlendMode) {
+            EXPECT_EQ(calls[i].blendMode, expected[i].x);
+            EXPECT_EQ(calls[i].blendStrength, expected[i].y);
+            continue;
+        }
         EXPECT_EQ(calls[i].x, expected[i].x);
         EXPECT_EQ(calls[i].y, expected[i].y);
         if (expected[i].op == KitOp::DrawImage || expected[i].op == KitOp::DrawImageStretched) {
