@@ -328,10 +328,11 @@ TEST_F(ScriptedKit, ImageGridCutsCells) {
     EXPECT_EQ(ScriptLiveImages(), 0);
 
     // A grid larger than the image, or a missing file, gives -1 in every cell.
-    int failed[4] = {1, 2, 3, 4};
-    EXPECT_EQ(KitLoadImageGrid(Fixture("grid.png").c_str(), 4, 4, 1, 17, 16, failed, 0), -1);
+    int failed[5] = {1, 2, 3, 4, 5};
+    EXPECT_EQ(KitLoadImageGrid(Fixture("grid.png").c_str(), 5, 5, 1, 13, 16, failed, 0), -1);
     for (int cell : failed) EXPECT_EQ(cell, -1);
     EXPECT_EQ(KitLoadImageGrid(Fixture("none.png").c_str(), 4, 2, 2, 1, 1, failed, 0), -1);
+    // More cells than the grid has.
     EXPECT_EQ(KitLoadImageGrid(Fixture("grid.png").c_str(), 5, 2, 2, 1, 1, failed, 0), -1);
     EXPECT_EQ(ScriptLiveImages(), 0);
 }
