@@ -1,5 +1,7 @@
 // script_input.cpp -- the scripted kit's input and time: the keyboard, joypad
 // and mouse as the script has them at the virtual clock's time.
+#include <climits>
+
 #include "platform/kit.h"
 #include "platform/scripted/script_state.h"
 
@@ -81,6 +83,7 @@ int KitWait(int ms) {
 
 void Sleep(unsigned int ms) {
     KitCall& call = RecordCall(KitOp::Sleep);
-    call.a = static_cast<int>(ms);
-    ScriptAdvanceMillis(static_cast<int>(ms));
+    int millis = ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+    call.a = millis;
+    ScriptAdvanceMillis(millis);
 }

@@ -3,6 +3,7 @@
 #include "platform/scripted/script_state.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/common/kit_files.h"
 #include "platform/common/path_resolve.h"
@@ -110,7 +111,9 @@ void ScriptReset() {
 
 void ScriptSetMillis(int ms) { Script().millis = ms; }
 void ScriptAdvanceMillis(int ms) {
-    if (ms > 0) Script().millis += ms;
+    int& millis = Script().millis;
+    if (ms <= 0) return;
+    millis = ms > INT_MAX - millis ? INT_MAX : millis + ms;
 }
 int ScriptMillis() { return Script().millis; }
 void ScriptSetPresentMillis(int ms) { Script().presentMillis = ms < 0 ? 0 : ms; }
