@@ -1,0 +1,254 @@
+// sdl_sound.cpp -- the SDL kit's sounds: a table of sounds decoded whole into
+// memory, each with its own play buffers, mixed by SDL2_mixer.
+#include "platform/sdl/sdl_sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <climits>
+#include <string>
+
+#include "platform/common/path_resolve.h"
+#include "platform/kit.h"
+#include "platform/sdl/sdl_sound_decode.h"
+#include "platform/sdl/sdl_sound_query.h"
+
+namespace {
+
+constexpr int MaxSounds = 8192;
+constexpr int MaxSoundBuffers = 16;
+// 512 frames at 44.1 kHz is about 12 ms from a key press to its sound.
+constexpr int DeviceFrames = 512;
+// Mixer channels: enough for a dense chart; more are added while every one
+// is busy, up to the cap, past which the oldest play is cut.
+constexpr int FirstChannels = 256;
+constexpr int MaxChannels = 1024;
+// Handles carry the slot's reuse count, so a released handle never names the
+// sound loaded into its slot later.
+constexpr int MaxGeneration = (INT_MAX - MaxSounds) / MaxSounds;
+
+struct PlayBuffer {
+    int channel;     // the mixer channel of its last play, -1 for none
+    unsigned order;  // the order number of that play
+};
+
+struct SoundSlot {
+    int handle;  // 0 while the slot is free
+    int generation;
+    Mix_Chunk* chunk;  // null for a sound without samples
+    int bufferCount;
+    int nextBuffer;
+    PlayBuffer buffers[MaxSoundBuffers];
+};
+
+// Which buffer of which sound a mixer channel plays for.
+struct ChannelOwner {
+    int handle;
+    int buffer;
+    unsigned order;
+};
+
+struct SoundTable {
+    bool deviceOpen;
+    int channelCount;
+    unsigned playOrder;
+    int loadedCount;
+    int searchFrom;
+    SoundSlot slots[MaxSounds];
+    ChannelOwner owners[MaxChannels];
+};
+
+SoundTable& Table() {
+    static SoundTable* table = new SoundTable();
+    return *table;
+}
+
+SoundSlot* FindSound(SoundTable& table, int handle) {
+    if (handle <= 0) return nullptr;
+    SoundSlot& slot = table.slots[(handle - 1) % MaxSounds];
+    return slot.handle == handle ? &slot : nullptr;
+}
+
+SoundSlot* TakeFreeSlot(SoundTable& table) {
+    for (int step = 0; step < MaxSounds; ++step) {
+        int index = (table.searchFrom + step) % MaxSounds;
+        SoundSlot& slot = table.slots[index];
+        if (slot.handle != 0) continue;
+        table.searchFrom = (index + 1) % MaxSounds;
+        slot.generation = slot.generation >= MaxGeneration ? 1 : slot.generation + 1;
+        slot.handle = slot.generation * MaxSounds + index + 1;
+        return &slot;
+    }
+    return nullptr;
+}
+
+// The channel that buffer b of the sound played on, while no other play has
+// taken it since; -1 otherwise.
+int OwnedChannel(const SoundTable& table, const SoundSlot& slot, int b) {
+    int channel = slot.buffers[b].channel;
+    if (channel < 0 || channel >= table.channelCount) return -1;
+    const ChannelOwner& owner = table.owners[channel];
+    return owner.handle == slot.handle && owner.buffer == b ? channel : -1;
+}
+
+int OldestChannel(const SoundTable& table) {
+    int oldest = 0;
+    for (int c = 1; c < table.channelCount; ++c) {
+        if (table.owners[c].order < table.owners[oldest].order) oldest = c;
+    }
+    return oldest;
+}
+
+// Starts the chunk on the buffer's own channel, else on a free one, else on
+// a new one, else in place of the oldest play. Returns the channel or -1.
+int StartOnChannel(SoundTable& table, const SoundSlot& slot, int b) {
+    int channel = OwnedChannel(table, slot, b);
+    if (channel >= 0) return Mix_PlayChannel(channel, slot.chunk, 0);
+    channel = Mix_PlayChannel(-1, slot.chunk, 0);
+    if (channel >= 0) return channel;
+    if (table.channelCount < MaxChannels) {
+        int wanted = table.channelCount * 2 < MaxChannels ? table.channelCount * 2 : MaxChannels;
+        table.channelCount = Mix_AllocateChannels(wanted);
+        return Mix_PlayChannel(-1, slot.chunk, 0);
+    }
+    return Mix_PlayChannel(OldestChannel(table), slot.chunk, 0);
+}
+
+void ReleaseSlot(SoundSlot& slot) {
+    if (slot.chunk) Mix_FreeChunk(slot.chunk);  // also halts any channel still on it
+    int generation = slot.generation;
+    slot = SoundSlot{};
+    slot.generation = generation;
+}
+
+}  // namespace
+
+int SoundStart(void) {
+    SoundTable& table = Table();
+    if (table.deviceOpen) return 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -1;
+    // No format changes allowed: SDL converts for the device, so every sound
+    // is decoded into one format whether or not a device opens.
+    if (Mix_OpenAudioDevice(SoundRate, AUDIO_S16SYS, SoundChannels, DeviceFrames, nullptr, 0) !=
+        0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return -1;
+    }
+    table.channelCount = Mix_AllocateChannels(FirstChannels);
+    for (ChannelOwner& owner : table.owners) owner = ChannelOwner{};
+    table.deviceOpen = true;
+    return 0;
+}
+
+void SoundStop(void) {
+    SoundTable& table = Table();
+    KitDeleteAllSounds();
+    if (!table.deviceOpen) return;
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    table.deviceOpen = false;
+    table.channelCount = 0;
+}
+
+int KitLoadSound(const char* path, int bufferCount, int /*handle: always a new one*/) {
+    if (!path) return -1;
+    std::string resolved;
+    if (ResolvePath(path, resolved) != 0) return -1;
+    uint8_t* pcm = nullptr;
+    uint32_t bytes = 0;
+    if (DecodeSoundFile(resolved.c_str(), &pcm, &bytes) != 0) return -1;
+    Mix_Chunk* chunk = nullptr;
+    if (pcm) {
+        chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+        if (!chunk) {
+            SDL_free(pcm);
+            return -1;
+        }
+        // allocated 1: Mix_FreeChunk frees the samples with SDL_free.
+        *chunk = Mix_Chunk{1, pcm, bytes, MIX_MAX_VOLUME};
+    }
+    SoundTable& table = Table();
+    SoundSlot* slot = TakeFreeSlot(table);
+    if (!slot) {
+        if (chunk) Mix_FreeChunk(chunk);
+        return -1;
+    }
+    slot->chunk = chunk;
+    slot->bufferCount = bufferCount < 1                 ? 1
+                        : bufferCount > MaxSoundBuffers ? MaxSoundBuffers
+                                                        : bufferCount;
+    slot->nextBuffer = 0;
+    for (PlayBuffer& buffer : slot->buffers) buffer = PlayBuffer{-1, 0};
+    ++table.loadedCount;
+    return slot->handle;
+}
+
+int KitPlaySound(int sound, int /*background: always*/, int /*fromStart: always*/) {
+    SoundTable& table = Table();
+    SoundSlot* slot = FindSound(table, sound);
+    if (!slot) return -1;
+    int b = slot->nextBuffer;
+    slot->nextBuffer = (b + 1) % slot->bufferCount;
+    if (!table.deviceOpen || !slot->chunk) return 0;
+    int channel = StartOnChannel(table, *slot, b);
+    if (channel < 0 || channel >= MaxChannels) return -1;
+    unsigned order = ++table.playOrder;
+    table.owners[channel] = ChannelOwner{slot->handle, b, order};
+    slot->buffers[b] = PlayBuffer{channel, order};
+    return 0;
+}
+
+int KitStopSound(int sound) {
+    SoundTable& table = Table();
+    SoundSlot* slot = FindSound(table, sound);
+    if (!slot) return -1;
+    for (int b = 0; b < slot->bufferCount; ++b) {
+        int channel = OwnedChannel(table, *slot, b);
+        if (channel < 0) continue;
+        Mix_HaltChannel(channel);
+        table.owners[channel] = ChannelOwner{};
+        slot->buffers[b].channel = -1;
+    }
+    return 0;
+}
+
+int KitDeleteAllSounds(void) {
+    SoundTable& table = Table();
+    if (table.deviceOpen) Mix_HaltChannel(-1);
+    for (SoundSlot& slot : table.slots) {
+        if (slot.handle != 0) ReleaseSlot(slot);
+    }
+    for (ChannelOwner& owner : table.owners) owner = ChannelOwner{};
+    table.loadedCount = 0;
+    return 0;
+}
+
+int SoundPlayingBuffers(int sound) {
+    SoundTable& table = Table();
+    SoundSlot* slot = FindSound(table, sound);
+    if (!slot || !table.deviceOpen) return 0;
+    int playing = 0;
+    for (int b = 0; b < slot->bufferCount; ++b) {
+        int channel = OwnedChannel(table, *slot, b);
+        if (channel >= 0 && Mix_Playing(channel)) ++playing;
+    }
+    return playing;
+}
+
+unsigned SoundBufferPlayOrder(int sound, int buffer) {
+    SoundTable& table = Table();
+    SoundSlot* slot = FindSound(table, sound);
+    if (!slot || !table.deviceOpen || buffer < 0 || buffer >= slot->bufferCount) return 0;
+    int channel = OwnedChannel(table, *slot, buffer);
+    return channel >= 0 && Mix_Playing(channel) ? slot->buffers[buffer].order : 0;
+}
+
+int SoundMixerPlaying(void) { return Table().deviceOpen ? Mix_Playing(-1) : 0; }
+
+int SoundLoadedCount(void) { return Table().loadedCount; }
+
+long SoundFrames(int sound) {
+    SoundSlot* slot = FindSound(Table(), sound);
+    if (!slot) return -1;
+    return slot->chunk ? static_cast<long>(slot->chunk->alen / SoundFrameBytes) : 0;
+}

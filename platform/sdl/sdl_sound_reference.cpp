@@ -1,0 +1,34 @@
+// sdl_sound_reference.cpp -- a plain libvorbisfile decode into memory, the
+// yardstick that the key-sound loader's speed is measured against.
+#include <vorbis/vorbisfile.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/sdl_sound_query.h"
+
+long SoundReferenceDecode(const char* path) {
+    OggVorbis_File vf;
+    if (ov_fopen(path, &vf) != 0) return -1;
+    vorbis_info* info = ov_info(&vf, -1);
+    long frameBytes = info ? 2L * info->channels : 0;
+    ogg_int64_t total = ov_pcm_total(&vf, -1);
+    long capacity = (total > 0 ? static_cast<long>(total) : 44100) * frameBytes;
+    char* pcm = capacity > 0 ? static_cast<char*>(std::malloc(capacity)) : nullptr;
+    long filled = 0;
+    while (pcm) {
+        if (filled == capacity) {
+            char* larger = static_cast<char*>(std::realloc(pcm, capacity * 2));
+            if (!larger) break;
+            pcm = larger;
+            capacity *= 2;
+        }
+        int link = 0;
+        long got = ov_read(&vf, pcm + filled, static_cast<int>(capacity - filled), 0, 2, 1, &link);
+        if (got == OV_HOLE) continue;
+        if (got <= 0) break;
+        filled += got;
+    }
+    std::free(pcm);
+    ov_clear(&vf);
+    return frameBytes > 0 ? filled / frameBytes : -1;
+}

@@ -1,0 +1,258 @@
+// sound_test.cpp -- the SDL kit's sounds: WAV and Ogg Vorbis loading, the
+// play buffers that quick repeats cycle through, stopping and releasing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/sdl_sound_query.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SourceDir() {
+    const char* dir = std::getenv("VINDARO_SOURCE_DIR");
+    return dir ? dir : ".";
+}
+
+std::string Fixture(const char* name) { return SourceDir() + "/tests/data/sdl/" + name; }
+
+std::vector<char> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Put(std::vector<char>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A PCM WAV file of frames frames of a quiet square wave.
+std::vector<char> MakeWav(int rate, int channels, int bits, int frames) {
+    const int sampleBytes = bits / 8;
+    const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * sampleBytes);
+    std::vector<char> out;
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    Put(out, 36 + dataBytes, 4);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put(out, 16, 4);
+    Put(out, 1, 2);  // PCM
+    Put(out, channels, 2);
+    Put(out, rate, 4);
+    Put(out, rate * channels * sampleBytes, 4);
+    Put(out, channels * sampleBytes, 2);
+    Put(out, bits, 2);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    Put(out, dataBytes, 4);
+    for (int f = 0; f < frames; ++f) {
+        bool high = (f / 50) % 2 == 0;
+        for (int c = 0; c < channels; ++c) {
+            if (bits == 8)
+                Put(out, high ? 140 : 116, 1);
+            else
+                Put(out, high ? 2000 : static_cast<uint32_t>(-2000), 2);
+        }
+    }
+    return out;
+}
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("vindaro_sound_" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_EQ(SoundStart(), 0) << "the dummy audio driver should open";
+    }
+    void TearDown() override {
+        SoundStop();
+        fs::remove_all(folder);
+    }
+    std::string Write(const char* name, const std::vector<char>& bytes) {
+        std::string path = (folder / name).string();
+        WriteBytes(path, bytes);
+        return path;
+    }
+    // A 3-second sound, long enough to still play throughout a test.
+    int LoadLongSound(const char* name) {
+        return KitLoadSound(Write(name, MakeWav(8000, 1, 8, 24000)).c_str(), 3, -1);
+    }
+    fs::path folder;
+};
+
+TEST_F(SoundTest, LoadsWavAndVorbisIntoTheMixFormat) {
+    struct Case {
+        const char* what;
+        std::string path;
+        long frames;  // at 44.1 kHz
+    };
+    const Case cases[] = {
+        {"16-bit stereo WAV at 44.1 kHz", Write("a.wav", MakeWav(44100, 2, 16, 11025)), 11025},
+        {"8-bit mono WAV at 8 kHz", Write("b.wav", MakeWav(8000, 1, 8, 4000)), 22050},
+        {"16-bit mono WAV at 22.05 kHz", Write("c.wav", MakeWav(22050, 1, 16, 22050)), 44100},
+        {"mono Vorbis at 44.1 kHz", Fixture("key_mono.ogg"), 13230},
+        {"stereo Vorbis at 44.1 kHz", Fixture("key_stereo.ogg"), 22050},
+        {"mono Vorbis at 22.05 kHz", Fixture("key_22k.ogg"), 17640},
+        {"an Ogg file named .wav", Write("d.wav", ReadBytes(Fixture("key_tick.ogg"))), 3528},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int sound = KitLoadSound(c.path.c_str(), 3, -1);
+        ASSERT_NE(sound, -1);
+        EXPECT_NE(sound, 0);
+        // Resampling may round the length by a few frames.
+        EXPECT_NEAR(SoundFrames(sound), c.frames, c.frames / 200 + 2);
+    }
+    EXPECT_EQ(SoundLoadedCount(), 7);
+}
+
+TEST_F(SoundTest, FindsAWindowsPathInAnyCase) {
+    std::string path = SourceDir() + "\\tests\\DATA\\sdl\\Key_Mono.OGG";
+    EXPECT_GT(KitLoadSound(path.c_str(), 3, -1), 0);
+}
+
+TEST_F(SoundTest, MissingDamagedAndNonAudioFilesGiveMinusOne) {
+    std::vector<char> ogg = ReadBytes(Fixture("key_stereo.ogg"));
+    std::vector<char> wav = MakeWav(44100, 2, 16, 1000);
+    std::vector<char> oggCutInHeader(ogg.begin(), ogg.begin() + 40);
+    std::vector<char> oggBadHeader = ogg;
+    for (size_t i = 30; i < 60; ++i) oggBadHeader[i] = static_cast<char>(0x5a);
+    std::vector<char> wavCutInHeader(wav.begin(), wav.begin() + 30);
+    std::vector<char> wavBadFormat = wav;
+    wavBadFormat[20] = 0x77;  // an unknown encoding
+    const std::string text = "#WAV01 kick.wav\r\n";
+    fs::create_directories(folder / "folder.wav");
+    const std::string cases[] = {
+        (folder / "missing.wav").string(),
+        Write("empty.wav", {}),
+        Write("text.ogg", std::vector<char>(text.begin(), text.end())),
+        Write("cut.ogg", oggCutInHeader),
+        Write("bad.ogg", oggBadHeader),
+        Write("cut.wav", wavCutInHeader),
+        Write("bad.wav", wavBadFormat),
+        (folder / "folder.wav").string(),
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(KitLoadSound(path.c_str(), 3, -1), -1);
+    }
+    EXPECT_EQ(KitLoadSound(nullptr, 3, -1), -1);
+    EXPECT_EQ(SoundLoadedCount(), 0);
+}
+
+TEST_F(SoundTest, AFourthQuickPlayCutsTheOldest) {
+    int sound = LoadLongSound("long.wav");
+    ASSERT_GT(sound, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(KitPlaySound(sound, 1, 1), 0);
+    EXPECT_EQ(SoundPlayingBuffers(sound), 3);
+    unsigned first = SoundBufferPlayOrder(sound, 0);
+    unsigned second = SoundBufferPlayOrder(sound, 1);
+    unsigned third = SoundBufferPlayOrder(sound, 2);
+    ASSERT_NE(first, 0u);
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+
+    EXPECT_EQ(KitPlaySound(sound, 1, 1), 0);
+    EXPECT_EQ(SoundPlayingBuffers(sound), 3);
+    EXPECT_EQ(SoundMixerPlaying(), 3) << "the fourth play must replace one, not add one";
+    EXPECT_GT(SoundBufferPlayOrder(sound, 0), third) << "buffer 0 held the oldest play";
+    EXPECT_EQ(SoundBufferPlayOrder(sound, 1), second);
+    EXPECT_EQ(SoundBufferPlayOrder(sound, 2), third);
+}
+
+TEST_F(SoundTest, OneBufferRestartsItsSound) {
+    int sound = KitLoadSound(Write("one.wav", MakeWav(8000, 1, 8, 24000)).c_str(), 1, -1);
+    ASSERT_GT(sound, 0);
+    KitPlaySound(sound, 1, 1);
+    KitPlaySound(sound, 1, 1);
+    EXPECT_EQ(SoundMixerPlaying(), 1);
+}
+
+TEST_F(SoundTest, StopSoundStopsEveryBufferOfThatSoundOnly) {
+    int stopped = LoadLongSound("stopped.wav");
+    int other = LoadLongSound("other.wav");
+    for (int i = 0; i < 3; ++i) KitPlaySound(stopped, 1, 1);
+    KitPlaySound(other, 1, 1);
+    EXPECT_EQ(KitStopSound(stopped), 0);
+    EXPECT_EQ(SoundPlayingBuffers(stopped), 0);
+    EXPECT_EQ(SoundPlayingBuffers(other), 1);
+    // It plays again afterwards.
+    KitPlaySound(stopped, 1, 1);
+    EXPECT_EQ(SoundPlayingBuffers(stopped), 1);
+}
+
+TEST_F(SoundTest, ManyPlaysAtOnceAllSound) {
+    // More plays than the mixer's first channels: it takes more.
+    std::vector<int> sounds;
+    for (int i = 0; i < 100; ++i) {
+        std::string name = "many" + std::to_string(i) + ".wav";
+        sounds.push_back(
+            KitLoadSound(Write(name.c_str(), MakeWav(8000, 1, 8, 24000)).c_str(), 3, -1));
+    }
+    for (int sound : sounds) {
+        for (int i = 0; i < 3; ++i) KitPlaySound(sound, 1, 1);
+    }
+    EXPECT_EQ(SoundMixerPlaying(), 300);
+    for (int sound : sounds) EXPECT_EQ(SoundPlayingBuffers(sound), 3);
+}
+
+TEST_F(SoundTest, DeleteAllSoundsStopsAndReleasesEverySound) {
+    int first = LoadLongSound("first.wav");
+    int second = KitLoadSound(Fixture("key_stereo.ogg").c_str(), 3, -1);
+    KitPlaySound(first, 1, 1);
+    KitPlaySound(second, 1, 1);
+    EXPECT_EQ(KitDeleteAllSounds(), 0);
+    EXPECT_EQ(SoundMixerPlaying(), 0);
+    EXPECT_EQ(SoundLoadedCount(), 0);
+    EXPECT_EQ(SoundFrames(first), -1);
+    EXPECT_EQ(KitPlaySound(first, 1, 1), -1);
+    EXPECT_EQ(KitStopSound(second), -1);
+    EXPECT_EQ(SoundMixerPlaying(), 0);
+    // The freed slots are used again under new handles.
+    int again = LoadLongSound("again.wav");
+    EXPECT_GT(again, 0);
+    EXPECT_NE(again, first);
+    EXPECT_NE(again, second);
+    EXPECT_EQ(KitPlaySound(first, 1, 1), -1);
+}
+
+TEST_F(SoundTest, HandlesThatNameNoSoundDoNothing) {
+    int sound = LoadLongSound("kept.wav");
+    KitPlaySound(sound, 1, 1);
+    for (int handle : {0, -1, 1, sound + 1, 123456789}) {
+        SCOPED_TRACE(handle);
+        EXPECT_EQ(KitPlaySound(handle, 1, 1), -1);
+        EXPECT_EQ(KitStopSound(handle), -1);
+    }
+    EXPECT_EQ(SoundMixerPlaying(), 1);
+}
+
+TEST_F(SoundTest, WithoutADeviceSoundsLoadAndPlayNothing) {
+    SoundStop();
+    int sound = KitLoadSound(Fixture("key_mono.ogg").c_str(), 3, -1);
+    ASSERT_GT(sound, 0);
+    EXPECT_EQ(SoundFrames(sound), 13230);
+    EXPECT_EQ(KitPlaySound(sound, 1, 1), 0);
+    EXPECT_EQ(KitStopSound(sound), 0);
+    EXPECT_EQ(SoundPlayingBuffers(sound), 0);
+    // Loaded before the device opened, it plays once it has.
+    ASSERT_EQ(SoundStart(), 0);
+    EXPECT_EQ(KitPlaySound(sound, 1, 1), 0);
+    EXPECT_EQ(SoundPlayingBuffers(sound), 1);
+}
+
+}  // namespace

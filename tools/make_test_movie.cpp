@@ -1,0 +1,143 @@
+// make_test_movie.cpp -- writes the small Ogg Theora movies that the SDL
+// kit's movie tests decode: tests/data/sdl/movie_420.ogv, movie_422.ogv and
+// movie_444.ogv. Usage: make_test_movie <output folder>
+//
+// Each picture is 64 x 48 at (8, 6) inside an 80 x 64 frame whose border is
+// green. The top half of the picture is grey, lighter in every frame (Y' = 40
+// + 18 k for frame k); the bottom half is red on the left, blue on the right.
+// The 4:2:0 movie has 8 frames at 10 per second, frame 3 repeated twice more
+// as duplicate frames (10 frame times in all); the others have 3 frames.
+//
+// Build: g++ -std=c++20 -O1 tools/make_test_movie.cpp -o make_test_movie
+//   $(pkg-config --cflags --libs theoraenc theoradec ogg)
+#include <ogg/ogg.h>
+#include <theora/theoraenc.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int FrameWidth = 80;
+constexpr int FrameHeight = 64;
+constexpr int PicX = 8;
+constexpr int PicY = 6;
+constexpr int PicWidth = 64;
+constexpr int PicHeight = 48;
+
+struct Colour {
+    unsigned char y, cb, cr;
+};
+constexpr Colour Green{145, 54, 34};
+constexpr Colour Red{81, 90, 240};
+constexpr Colour Blue{41, 240, 110};
+
+Colour ColourAt(int x, int y, int frame) {
+    if (x < PicX || x >= PicX + PicWidth || y < PicY || y >= PicY + PicHeight) return Green;
+    if (y < PicY + PicHeight / 2)
+        return Colour{static_cast<unsigned char>(40 + 18 * frame), 128, 128};
+    return x < PicX + PicWidth / 2 ? Red : Blue;
+}
+
+void WritePages(ogg_stream_state* stream, FILE* out, bool flush) {
+    ogg_page page;
+    while (flush ? ogg_stream_flush(stream, &page) : ogg_stream_pageout(stream, &page)) {
+        std::fwrite(page.header, 1, page.header_len, out);
+        std::fwrite(page.body, 1, page.body_len, out);
+    }
+}
+
+int WriteMovie(const std::string& path, th_pixel_fmt format, int frames, int dupAfter, int dups) {
+    th_info info;
+    th_info_init(&info);
+    info.frame_width = FrameWidth;
+    info.frame_height = FrameHeight;
+    info.pic_width = PicWidth;
+    info.pic_height = PicHeight;
+    info.pic_x = PicX;
+    info.pic_y = PicY;
+    info.colorspace = TH_CS_ITU_REC_470BG;
+    info.pixel_fmt = format;
+    info.quality = 63;
+    info.fps_numerator = 10;
+    info.fps_denominator = 1;
+    info.aspect_numerator = 1;
+    info.aspect_denominator = 1;
+    info.keyframe_granule_shift = 6;
+    th_enc_ctx* encoder = th_encode_alloc(&info);
+    th_info_clear(&info);
+    if (!encoder) return -1;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return -1;
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 0x5eed);
+    th_comment comment;
+    th_comment_init(&comment);
+    ogg_packet packet;
+    bool first = true;
+    while (th_encode_flushheader(encoder, &comment, &packet) > 0) {
+        ogg_stream_packetin(&stream, &packet);
+        if (first) WritePages(&stream, out, true);  // the stream head alone on its page
+        first = false;
+    }
+    WritePages(&stream, out, true);
+    th_comment_clear(&comment);
+
+    const int xdec = (format & 1) ? 0 : 1;
+    const int ydec = (format & 2) ? 0 : 1;
+    std::vector<unsigned char> planesData[3];
+    th_ycbcr_buffer planes;
+    for (int p = 0; p < 3; ++p) {
+        planes[p].width = p == 0 ? FrameWidth : FrameWidth >> xdec;
+        planes[p].height = p == 0 ? FrameHeight : FrameHeight >> ydec;
+        planes[p].stride = planes[p].width;
+        planesData[p].resize(planes[p].width * planes[p].height);
+        planes[p].data = planesData[p].data();
+    }
+    for (int k = 0; k < frames; ++k) {
+        for (int y = 0; y < FrameHeight; ++y) {
+            for (int x = 0; x < FrameWidth; ++x) {
+                Colour c = ColourAt(x, y, k);
+                planesData[0][y * FrameWidth + x] = c.y;
+                int cx = x >> xdec;
+                int cy = y >> ydec;
+                planesData[1][cy * planes[1].stride + cx] = c.cb;
+                planesData[2][cy * planes[2].stride + cx] = c.cr;
+            }
+        }
+        if (k == dupAfter) {
+            int count = dups;
+            th_encode_ctl(encoder, TH_ENCCTL_SET_DUP_COUNT, &count, sizeof(count));
+        }
+        if (th_encode_ycbcr_in(encoder, planes) != 0) return -1;
+        int last = k == frames - 1;
+        while (th_encode_packetout(encoder, last, &packet) > 0) {
+            ogg_stream_packetin(&stream, &packet);
+            WritePages(&stream, out, false);
+        }
+    }
+    WritePages(&stream, out, true);
+    ogg_stream_clear(&stream);
+    th_encode_free(encoder);
+    std::fclose(out);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_test_movie <output folder>\n");
+        return 2;
+    }
+    std::string folder = argv[1];
+    if (WriteMovie(folder + "/movie_420.ogv", TH_PF_420, 8, 3, 2) != 0 ||
+        WriteMovie(folder + "/movie_422.ogv", TH_PF_422, 3, -1, 0) != 0 ||
+        WriteMovie(folder + "/movie_444.ogv", TH_PF_444, 3, -1, 0) != 0) {
+        std::fprintf(stderr, "make_test_movie: encoding failed\n");
+        return 1;
+    }
+    return 0;
+}
