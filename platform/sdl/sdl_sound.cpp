@@ -35,7 +35,7 @@ struct PlayBuffer {
 struct SoundSlot {
     int handle;  // 0 while the slot is free
     int generation;
-    Mix_Chunk* chunk;  // null for a sound without samples
+    Mix_Chunk* chunk;
     int bufferCount;
     int nextBuffer;
     PlayBuffer buffers[MaxSoundBuffers];
@@ -115,7 +115,7 @@ int StartOnChannel(SoundTable& table, const SoundSlot& slot, int b) {
 }
 
 void ReleaseSlot(SoundSlot& slot) {
-    if (slot.chunk) Mix_FreeChunk(slot.chunk);  // also halts any channel still on it
+    Mix_FreeChunk(slot.chunk);  // also halts any channel still on it
     int generation = slot.generation;
     slot = SoundSlot{};
     slot.generation = generation;
@@ -157,20 +157,17 @@ int KitLoadSound(const char* path, int bufferCount, int /*handle: always a new o
     uint8_t* pcm = nullptr;
     uint32_t bytes = 0;
     if (DecodeSoundFile(resolved.c_str(), &pcm, &bytes) != 0) return -1;
-    Mix_Chunk* chunk = nullptr;
-    if (pcm) {
-        chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-        if (!chunk) {
-            SDL_free(pcm);
-            return -1;
-        }
-        // allocated 1: Mix_FreeChunk frees the samples with SDL_free.
-        *chunk = Mix_Chunk{1, pcm, bytes, MIX_MAX_VOLUME};
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!chunk) {
+        SDL_free(pcm);
+        return -1;
     }
+    // allocated 1: Mix_FreeChunk frees the samples with SDL_free.
+    *chunk = Mix_Chunk{1, pcm, bytes, MIX_MAX_VOLUME};
     SoundTable& table = Table();
     SoundSlot* slot = TakeFreeSlot(table);
     if (!slot) {
-        if (chunk) Mix_FreeChunk(chunk);
+        Mix_FreeChunk(chunk);
         return -1;
     }
     slot->chunk = chunk;
@@ -189,7 +186,7 @@ int KitPlaySound(int sound, int /*background: always*/, int /*fromStart: always*
     if (!slot) return -1;
     int b = slot->nextBuffer;
     slot->nextBuffer = (b + 1) % slot->bufferCount;
-    if (!table.deviceOpen || !slot->chunk) return 0;
+    if (!table.deviceOpen) return 0;
     int channel = StartOnChannel(table, *slot, b);
     if (channel < 0 || channel >= MaxChannels) return -1;
     unsigned order = ++table.playOrder;
@@ -250,5 +247,5 @@ int SoundLoadedCount(void) { return Table().loadedCount; }
 long SoundFrames(int sound) {
     SoundSlot* slot = FindSound(Table(), sound);
     if (!slot) return -1;
-    return slot->chunk ? static_cast<long>(slot->chunk->alen / SoundFrameBytes) : 0;
+    return static_cast<long>(slot->chunk->alen / SoundFrameBytes);
 }

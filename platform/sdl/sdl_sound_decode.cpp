@@ -120,8 +120,7 @@ int DecodeWav(const uint8_t* data, size_t size, uint8_t** pcm, uint32_t* bytes) 
 }
 
 inline int16_t ToSample(float x) {
-    // Also maps NaN from a broken packet to silence's edge rather than to
-    // an undefined conversion.
+    // Written so that NaN from a broken packet also ends as a defined sample.
     x = x >= -1.0f ? x : -1.0f;
     x = x <= 1.0f ? x : 1.0f;
     return static_cast<int16_t>(x * 32767.0f);
@@ -217,15 +216,9 @@ int DecodeVorbis(const uint8_t* data, size_t size, uint8_t** pcm, uint32_t* byte
     }
     ov_clear(&vf);
     // A file cut short or damaged late keeps what decoded before the damage.
-    if (broken && frames == 0) {
-        SDL_free(out);
-        return -1;
-    }
     if (frames == 0) {
         SDL_free(out);
-        *pcm = nullptr;
-        *bytes = 0;
-        return 0;
+        return -1;
     }
     uint32_t length = static_cast<uint32_t>(frames * SoundFrameBytes);
     if (rate == SoundRate) {
@@ -249,12 +242,19 @@ int DecodeSoundFile(const char* resolvedPath, uint8_t** pcm, uint32_t* bytes) {
     std::unique_ptr<uint8_t[]> data;
     size_t size = 0;
     if (ReadWholeFile(resolvedPath, data, size) != 0) return -1;
+    int status = -1;
     if (size >= 12 && std::memcmp(data.get(), "RIFF", 4) == 0 &&
         std::memcmp(data.get() + 8, "WAVE", 4) == 0) {
-        return DecodeWav(data.get(), size, pcm, bytes);
+        status = DecodeWav(data.get(), size, pcm, bytes);
+    } else if (size >= 4 && std::memcmp(data.get(), "OggS", 4) == 0) {
+        status = DecodeVorbis(data.get(), size, pcm, bytes);
     }
-    if (size >= 4 && std::memcmp(data.get(), "OggS", 4) == 0) {
-        return DecodeVorbis(data.get(), size, pcm, bytes);
+    // A file without a single whole sample (cut inside its first page, say)
+    // counts as damaged.
+    if (status == 0 && *bytes == 0) {
+        SDL_free(*pcm);
+        *pcm = nullptr;
+        status = -1;
     }
-    return -1;
+    return status;
 }

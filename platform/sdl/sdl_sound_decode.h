@@ -10,7 +10,6 @@ constexpr int SoundChannels = 2;
 constexpr int SoundFrameBytes = 4;
 
 // Decodes the file at resolvedPath (a WAV or an Ogg Vorbis file, told apart by
-// its first bytes). Returns 0 with *pcm (SDL_malloc'd, owned by the caller;
-// null when the sound is empty) and *bytes; -1 for a missing, damaged or
-// non-audio file.
+// its first bytes). Returns 0 with *pcm (SDL_malloc'd, owned by the caller)
+// and *bytes; -1 for a missing, damaged, empty or non-audio file.
 int DecodeSoundFile(const char* resolvedPath, uint8_t** pcm, uint32_t* bytes);

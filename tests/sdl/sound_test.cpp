@@ -129,6 +129,7 @@ TEST_F(SoundTest, MissingDamagedAndNonAudioFilesGiveMinusOne) {
     std::vector<char> ogg = ReadBytes(Fixture("key_stereo.ogg"));
     std::vector<char> wav = MakeWav(44100, 2, 16, 1000);
     std::vector<char> oggCutInHeader(ogg.begin(), ogg.begin() + 40);
+    std::vector<char> oggCutInAudio(ogg.begin(), ogg.begin() + ogg.size() * 3 / 4);
     std::vector<char> oggBadHeader = ogg;
     for (size_t i = 30; i < 60; ++i) oggBadHeader[i] = static_cast<char>(0x5a);
     std::vector<char> wavCutInHeader(wav.begin(), wav.begin() + 30);
@@ -142,6 +143,8 @@ TEST_F(SoundTest, MissingDamagedAndNonAudioFilesGiveMinusOne) {
         Write("text.ogg", std::vector<char>(text.begin(), text.end())),
         Write("cut.ogg", oggCutInHeader),
         Write("bad.ogg", oggBadHeader),
+        Write("nothing.ogg", oggCutInAudio),  // not one whole page of sound
+        Write("nothing.wav", MakeWav(44100, 2, 16, 0)),
         Write("cut.wav", wavCutInHeader),
         Write("bad.wav", wavBadFormat),
         (folder / "folder.wav").string(),
@@ -152,6 +155,14 @@ TEST_F(SoundTest, MissingDamagedAndNonAudioFilesGiveMinusOne) {
     }
     EXPECT_EQ(KitLoadSound(nullptr, 3, -1), -1);
     EXPECT_EQ(SoundLoadedCount(), 0);
+}
+
+TEST_F(SoundTest, AWavFileCutShortKeepsWhatItHas) {
+    std::vector<char> wav = MakeWav(44100, 2, 16, 10000);
+    wav.resize(44 + 4 * 6000);
+    int sound = KitLoadSound(Write("cut.wav", wav).c_str(), 3, -1);
+    ASSERT_GT(sound, 0);
+    EXPECT_EQ(SoundFrames(sound), 6000);
 }
 
 TEST_F(SoundTest, AFourthQuickPlayCutsTheOldest) {
