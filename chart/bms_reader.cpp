@@ -2,6 +2,7 @@
 // #BMP and #BPM definitions, and the channel objects in pixel positions.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "chart/chart_load.h"
 #include "chart/chart_position.h"
@@ -95,9 +96,21 @@ void ReadHeaderOrDefinition(ChartData& chart, ReaderState& state, const char* li
     }
 }
 
+// The lane of a note channel; -1 for every other channel.
+int LaneOfChannel(int channel) {
+    if (channel >= 11 && channel <= 15) return channel - 10;
+    if (channel == 16) return 0;  // the turntable
+    if (channel == 18 || channel == 19) return channel - 12;
+    return -1;
+}
+
+bool ChannelStoresObjects(int channel) {
+    return channel == 1 || channel == 3 || channel == 4 || channel == 8 ||
+           LaneOfChannel(channel) >= 0;
+}
+
 // Stores one object of a channel; objects past a full table are dropped.
 void StoreObject(ChartData& chart, const ReaderState& state, int channel, int32_t pos, int index) {
-    int lane = -1;
     switch (channel) {
         case 1:
             if (chart.bgmCount < kMaxBgmEvents) chart.bgmEvents[chart.bgmCount++] = {pos, index};
@@ -119,48 +132,13 @@ void StoreObject(ChartData& chart, const ReaderState& state, int channel, int32_
                                                      state.bpmDefinitions[index]};
             }
             return;
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-            lane = channel - 10;
-            break;
-        case 16:
-            lane = 0;
-            break;
-        case 18:
-        case 19:
-            lane = channel - 12;
-            break;
-        default:
-            return;
     }
+    int lane = LaneOfChannel(channel);
     int row = chart.laneNoteCount[lane];
     if (row >= kMaxNotesPerLane) return;
     chart.noteRows[row].lanePos[lane] = pos;
     chart.keysound[row][lane] = static_cast<int16_t>(index);
     chart.laneNoteCount[lane] = row + 1;
-}
-
-bool ChannelStoresObjects(int channel) {
-    switch (channel) {
-        case 1:
-        case 3:
-        case 4:
-        case 8:
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-        case 16:
-        case 18:
-        case 19:
-            return true;
-        default:
-            return false;
-    }
 }
 
 void ReadChannelLine(ChartData& chart, const ReaderState& state, const char* line, int length) {
