@@ -27,8 +27,8 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVINDARO
 cmake --build build-fuzz --target chart_fuzz -j "$jobs"
 mkdir -p build-fuzz/corpus
 seeds=()
-[ -d tests/data/chart ] && seeds+=(tests/data/chart)
-./build-fuzz/chart_fuzz -max_total_time=60 -rss_limit_mb=4096 build-fuzz/corpus "${seeds[@]}" \
+[ -d tests/data/chart/corpus ] && seeds+=(tests/data/chart/corpus)
+./build-fuzz/chart_fuzz -max_total_time=60 -max_len=8192 -rss_limit_mb=4096 build-fuzz/corpus "${seeds[@]}" \
   2>&1 | tail -n 5 || status=1
 
 if [ $status -ne 0 ]; then
