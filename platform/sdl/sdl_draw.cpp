@@ -1,0 +1,117 @@
+// sdl_draw.cpp -- the back buffer, presenting it, clearing it, colour codes
+// and the blend mode every draw follows.
+#include "platform/kit.h"
+#include "platform/sdl/sdl_kit.h"
+
+namespace {
+
+struct DrawKit {
+    // Draws land in this 640 x 480 texture, copied to the window at each
+    // present, so the back buffer keeps its content across presents.
+    SDL_Texture* backBuffer = nullptr;
+    int blendMode = KitBlendNone;
+    int blendStrength = 255;
+    unsigned presents = 0;
+    Uint64 nextPresent = 0;  // performance counter
+};
+
+DrawKit draw;
+
+// Where the display gives no vertical retrace (no vsync, or a hidden window)
+// a present returns at once; holding presents to 60 per second keeps every
+// screen loop from spinning a core.
+void HoldToSixtyPerSecond() {
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 frame = frequency / 60;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (draw.nextPresent != 0 && now < draw.nextPresent) {
+        SDL_Delay(static_cast<Uint32>((draw.nextPresent - now) * 1000 / frequency));
+        draw.nextPresent += frame;
+    } else {
+        // Running late (or the first present): pace from now on.
+        draw.nextPresent = now + frame;
+    }
+}
+
+}  // namespace
+
+int DrawStart() {
+    SDL_Renderer* renderer = KitRenderer();
+    draw.backBuffer =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 640, 480);
+    if (draw.backBuffer == nullptr) return -1;
+    SDL_SetTextureBlendMode(draw.backBuffer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer, draw.backBuffer);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    draw.blendMode = KitBlendNone;
+    draw.blendStrength = 255;
+    draw.nextPresent = 0;
+    return 0;
+}
+
+void DrawStop() {
+    if (draw.backBuffer != nullptr) SDL_DestroyTexture(draw.backBuffer);
+    draw.backBuffer = nullptr;
+}
+
+unsigned KitPresentCount() { return draw.presents; }
+
+void KitApplyBlend(SDL_Texture* texture, bool opaqueSource) {
+    if (draw.blendMode == KitBlendAdd) {
+        // Adds colour x alpha x strength.
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+        SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(draw.blendStrength));
+    } else {
+        SDL_SetTextureBlendMode(texture, opaqueSource ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+}
+
+bool KitAdditive() { return draw.blendMode == KitBlendAdd; }
+
+int KitSetDrawTarget(int target) { return target == KitBackBuffer ? 0 : -1; }
+
+int KitPresent(void) {
+    SDL_Renderer* renderer = KitRenderer();
+    if (renderer == nullptr || draw.backBuffer == nullptr) return -1;
+    SDL_SetRenderTarget(renderer, nullptr);
+    int width = 640, height = 480;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    // Full screen keeps the 4:3 picture whole, centred between black bars.
+    SDL_Rect shown = {0, 0, width, height};
+    if (width * 3 > height * 4) {
+        shown.w = height * 4 / 3;
+        shown.x = (width - shown.w) / 2;
+    } else if (width * 3 < height * 4) {
+        shown.h = width * 3 / 4;
+        shown.y = (height - shown.h) / 2;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, draw.backBuffer, nullptr, &shown);
+    SDL_RenderPresent(renderer);
+    SDL_SetRenderTarget(renderer, draw.backBuffer);
+    HoldToSixtyPerSecond();
+    ++draw.presents;
+    return 0;
+}
+
+int KitClearScreen(void) {
+    SDL_Renderer* renderer = KitRenderer();
+    if (renderer == nullptr) return -1;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    return 0;
+}
+
+int KitColor(int red, int green, int blue) {
+    return ((red & 0xFF) << 16) | ((green & 0xFF) << 8) | (blue & 0xFF);
+}
+
+int KitSetBlendMode(int mode, int strength) {
+    if (mode != KitBlendNone && mode != KitBlendAdd) return -1;
+    draw.blendMode = mode;
+    draw.blendStrength = strength < 0 ? 0 : (strength > 255 ? 255 : strength);
+    return 0;
+}

@@ -1,0 +1,182 @@
+// sdl_font.cpp -- font handles on SDL_ttf, faces found through fontconfig,
+// and the default font.
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/kit.h"
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_kit.h"
+
+namespace {
+
+constexpr int MaxFonts = 64;
+constexpr int IndexBits = 8;
+constexpr int MaxGeneration = (1 << (31 - IndexBits)) - 1;
+
+struct FontSlot {
+    TTF_Font* font = nullptr;
+    int generation = 0;
+    bool antiAliased = false;
+};
+
+// A face name and the file fontconfig found for it.
+struct FaceFile {
+    std::string face;
+    std::string path;
+    int index = 0;
+};
+
+struct FontKit {
+    FontSlot slots[MaxFonts];
+    FaceFile faces[8];
+    int faceCount = 0;
+    char defaultFace[128] = "MS UI Gothic";
+    int defaultType = 0x12;
+    int defaultHandle = -1;
+};
+
+FontKit fonts;
+
+bool IsAntiAliased(int fontType) { return (fontType & 0xF0) != 0; }
+
+// The best file fontconfig has for the pattern (which it takes over); with
+// family given, only one of that family.
+bool MatchFace(FcPattern* pattern, const char* family, FaceFile& found) {
+    if (pattern == nullptr) return false;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) return false;
+    bool ok = family == nullptr;
+    FcChar8* name = nullptr;
+    for (int i = 0; !ok && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (strcasecmp(reinterpret_cast<const char*>(name), family) == 0) ok = true;
+    }
+    FcChar8* file = nullptr;
+    if (ok && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        found.path = reinterpret_cast<const char*>(file);
+        int index = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        found.index = index;
+    } else {
+        ok = false;
+    }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+FcPattern* FamilyPattern(const char* family) {
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern != nullptr) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    }
+    return pattern;
+}
+
+// The file of a face; where the face is missing (the Windows faces the game
+// names), a Japanese Gothic face takes its place so every text still shows.
+const FaceFile* FindFace(const char* sjisFace) {
+    char face[256];
+    SjisToUtf8(sjisFace, strlen(sjisFace), face, sizeof face);
+    for (int i = 0; i < fonts.faceCount; ++i) {
+        if (fonts.faces[i].face == face) return &fonts.faces[i];
+    }
+    FaceFile found;
+    found.face = face;
+    if (!MatchFace(FamilyPattern(face), face, found) &&
+        !MatchFace(FamilyPattern("IPAGothic"), "IPAGothic", found) &&
+        !MatchFace(FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja")), nullptr, found) &&
+        !MatchFace(FamilyPattern(face), nullptr, found)) {
+        return nullptr;
+    }
+    // Forget the oldest face once the little table is full.
+    if (fonts.faceCount == 8) {
+        for (int i = 1; i < 8; ++i) fonts.faces[i - 1] = fonts.faces[i];
+        --fonts.faceCount;
+    }
+    fonts.faces[fonts.faceCount] = found;
+    return &fonts.faces[fonts.faceCount++];
+}
+
+}  // namespace
+
+TTF_Font* FindFont(int handle, bool* antiAliased) {
+    if (handle <= 0) return nullptr;
+    int index = (handle & ((1 << IndexBits) - 1)) - 1;
+    if (index < 0 || index >= MaxFonts) return nullptr;
+    const FontSlot& slot = fonts.slots[index];
+    if (slot.font == nullptr || slot.generation != (handle >> IndexBits)) return nullptr;
+    if (antiAliased != nullptr) *antiAliased = slot.antiAliased;
+    return slot.font;
+}
+
+int DefaultFont() {
+    if (FindFont(fonts.defaultHandle, nullptr) != nullptr) return fonts.defaultHandle;
+    fonts.defaultHandle =
+        CreateFontToHandle(fonts.defaultFace, 16, 6, fonts.defaultType, -1, -1, 0, -1);
+    return fonts.defaultHandle;
+}
+
+void FontsStop() {
+    for (int i = 0; i < MaxFonts; ++i) {
+        if (fonts.slots[i].font != nullptr) TTF_CloseFont(fonts.slots[i].font);
+        fonts.slots[i].font = nullptr;
+    }
+    fonts.defaultHandle = -1;
+}
+
+int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
+                       int edgeSize, int italic, int handle) {
+    // Thickness, character set and edge size keep the face's own look; every
+    // handle asked for is a new one.
+    (void)thickness;
+    (void)charSet;
+    (void)edgeSize;
+    (void)handle;
+    if (!KitRunning() || TTF_WasInit() == 0) return -1;
+    if (face == nullptr) face = "";
+    if (size <= 0) size = 16;
+    if (size > 256) size = 256;
+    int index = 0;
+    while (index < MaxFonts && fonts.slots[index].font != nullptr) ++index;
+    if (index == MaxFonts) return -1;
+    const FaceFile* file = FindFace(face);
+    if (file == nullptr) return -1;
+    TTF_Font* font = TTF_OpenFontIndex(file->path.c_str(), size, file->index);
+    if (font == nullptr) return -1;
+    if (italic != 0) TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
+    FontSlot& slot = fonts.slots[index];
+    slot.font = font;
+    slot.antiAliased = IsAntiAliased(fontType);
+    slot.generation = slot.generation % MaxGeneration + 1;
+    return (slot.generation << IndexBits) | (index + 1);
+}
+
+int KitDeleteFont(int font) {
+    if (FindFont(font, nullptr) == nullptr) return -1;
+    int index = (font & ((1 << IndexBits) - 1)) - 1;
+    TextCacheForgetFont(font);
+    TTF_CloseFont(fonts.slots[index].font);
+    fonts.slots[index].font = nullptr;
+    if (font == fonts.defaultHandle) fonts.defaultHandle = -1;
+    return 0;
+}
+
+int KitSetDefaultFont(const char* face, int charSet) {
+    (void)charSet;
+    snprintf(fonts.defaultFace, sizeof fonts.defaultFace, "%s", face == nullptr ? "" : face);
+    // The next text makes the default font anew.
+    KitDeleteFont(fonts.defaultHandle);
+    return 0;
+}
+
+int KitSetDefaultFontType(int fontType) {
+    fonts.defaultType = fontType;
+    KitDeleteFont(fonts.defaultHandle);
+    return 0;
+}

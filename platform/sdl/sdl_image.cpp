@@ -1,0 +1,241 @@
+// sdl_image.cpp -- loading images into handles, cutting grids, sizes and
+// release; the handle table itself.
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/common/path_resolve.h"
+#include "platform/kit.h"
+#include "platform/sdl/sdl_images.h"
+#include "platform/sdl/theora_movie.h"
+
+namespace {
+
+// A handle is the slot's generation above its index, so a released handle
+// never names the image that later takes its slot.
+constexpr int IndexBits = 14;
+constexpr int IndexMask = (1 << IndexBits) - 1;
+constexpr int MaxGeneration = (1 << (31 - IndexBits)) - 1;
+
+std::unique_ptr<ImageKit> kit;
+int nextSlot = 0;
+
+bool HasTransparentPixel(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & 0xFF000000u) != 0xFF000000u) return true;
+        }
+    }
+    return false;
+}
+
+SDL_Texture* OpaqueTwin(SDL_Renderer* renderer, SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        Uint32* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) row[x] |= 0xFF000000u;
+    }
+    return SDL_CreateTextureFromSurface(renderer, surface);
+}
+
+// SDL_image's PNG reader ignores short reads, so a PNG cut off inside a chunk
+// can loop for ever on stale bytes: a PNG must hold whole chunks up to IEND.
+bool PngIsWhole(const std::vector<unsigned char>& file) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.size() < 8 || memcmp(file.data(), signature, 8) != 0) return true;  // not a PNG
+    size_t at = 8;
+    while (file.size() - at >= 12) {
+        size_t length = (static_cast<size_t>(file[at]) << 24) | (file[at + 1] << 16) |
+                        (file[at + 2] << 8) | file[at + 3];
+        if (length > file.size() - at - 12) return false;
+        if (memcmp(&file[at + 4], "IEND", 4) == 0) return true;
+        at += length + 12;
+    }
+    return false;
+}
+
+bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes) {
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr) return false;
+    bool ok = fseek(file, 0, SEEK_END) == 0;
+    long size = ok ? ftell(file) : -1;
+    // No picture of the game comes near 256 MB; a bigger file is no image.
+    ok = size > 0 && size < (1L << 28) && fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    fclose(file);
+    return ok;
+}
+
+SDL_Surface* DecodeImage(const char* resolvedPath) {
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(resolvedPath, bytes) || !PngIsWhole(bytes)) return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return source != nullptr ? IMG_Load_RW(source, 1) : nullptr;
+}
+
+// Decodes a still image into a texture entry: its alpha channel where it has
+// one (or a palette's transparent colour), else black as transparent.
+int LoadStillTexture(const char* resolvedPath) {
+    SDL_Surface* loaded = DecodeImage(resolvedPath);
+    if (loaded == nullptr) return -1;
+    if (loaded->format->Amask == 0 && !SDL_HasColorKey(loaded)) {
+        SDL_SetColorKey(loaded, SDL_TRUE, SDL_MapRGB(loaded->format, 0, 0, 0));
+    }
+    // The conversion turns the colour key into alpha.
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (pixels == nullptr) return -1;
+    int index = FreeTexture();
+    SDL_Renderer* renderer = KitRenderer();
+    SDL_Texture* texture = index < 0 ? nullptr : SDL_CreateTextureFromSurface(renderer, pixels);
+    if (texture == nullptr) {
+        SDL_FreeSurface(pixels);
+        return -1;
+    }
+    ImageTexture& entry = kit->textures[index];
+    entry = ImageTexture();
+    entry.texture = texture;
+    entry.width = pixels->w;
+    entry.height = pixels->h;
+    if (HasTransparentPixel(pixels)) entry.opaqueTwin = OpaqueTwin(renderer, pixels);
+    SDL_FreeSurface(pixels);
+    return index;
+}
+
+// A still image, else a movie; -1 when the file is neither.
+int LoadTexture(const char* path) {
+    if (kit == nullptr || path == nullptr) return -1;
+    std::string resolved;
+    if (ResolvePath(path, resolved) != 0) return -1;
+    int index = LoadStillTexture(resolved.c_str());
+    if (index < 0) index = LoadMovieTexture(resolved.c_str());
+    return index;
+}
+
+void DropUser(int texture) {
+    ImageTexture& entry = kit->textures[texture];
+    if (--entry.users <= 0) ReleaseTexture(entry);
+}
+
+}  // namespace
+
+ImageKit* Images() { return kit.get(); }
+
+ImageSlot* FindImage(int handle) {
+    if (kit == nullptr || handle <= 0) return nullptr;
+    int index = (handle & IndexMask) - 1;
+    if (index < 0 || index >= MaxImages) return nullptr;
+    ImageSlot& slot = kit->slots[index];
+    if (slot.texture < 0 || slot.generation != (handle >> IndexBits)) return nullptr;
+    return &slot;
+}
+
+int FreeTexture() {
+    for (int i = 0; i < MaxImages; ++i) {
+        if (kit->textures[i].texture == nullptr) return i;
+    }
+    return -1;
+}
+
+int AddImage(int texture, const SDL_Rect& cell) {
+    for (int n = 0; n < MaxImages; ++n) {
+        int index = (nextSlot + n) % MaxImages;
+        ImageSlot& slot = kit->slots[index];
+        if (slot.texture >= 0) continue;
+        slot.texture = texture;
+        slot.cell = cell;
+        slot.generation = slot.generation % MaxGeneration + 1;
+        ++kit->textures[texture].users;
+        nextSlot = (index + 1) % MaxImages;
+        return (slot.generation << IndexBits) | (index + 1);
+    }
+    return -1;
+}
+
+void ReleaseTexture(ImageTexture& texture) {
+    if (texture.texture != nullptr) SDL_DestroyTexture(texture.texture);
+    if (texture.opaqueTwin != nullptr) SDL_DestroyTexture(texture.opaqueTwin);
+    if (texture.movie != nullptr) TheoraClose(texture.movie);
+    texture = ImageTexture();
+}
+
+int ImagesStart() {
+    kit = std::make_unique<ImageKit>();
+    nextSlot = 0;
+    return 0;
+}
+
+void ImagesStop() {
+    if (kit == nullptr) return;
+    for (ImageTexture& texture : kit->textures) ReleaseTexture(texture);
+    kit.reset();
+}
+
+int KitLoadImage(const char* path, int flags) {
+    (void)flags;
+    int texture = LoadTexture(path);
+    if (texture < 0) return -1;
+    const ImageTexture& entry = kit->textures[texture];
+    int handle = AddImage(texture, SDL_Rect{0, 0, entry.width, entry.height});
+    if (handle < 0) ReleaseTexture(kit->textures[texture]);
+    return handle;
+}
+
+int KitLoadImageGrid(const char* path, int count, int across, int down, int cellWidth,
+                     int cellHeight, int* handles, int flags) {
+    (void)flags;
+    if (handles == nullptr || count <= 0) return -1;
+    for (int i = 0; i < count; ++i) handles[i] = -1;
+    if (across <= 0 || down <= 0 || count > across * down || cellWidth <= 0 || cellHeight <= 0) {
+        return -1;
+    }
+    int texture = LoadTexture(path);
+    if (texture < 0) return -1;
+    ImageTexture& entry = kit->textures[texture];
+    // Every cell must lie inside the picture.
+    int rows = (count + across - 1) / across;
+    int columns = count < across ? count : across;
+    if (static_cast<long>(columns) * cellWidth > entry.width ||
+        static_cast<long>(rows) * cellHeight > entry.height) {
+        ReleaseTexture(entry);
+        return -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect cell = {(i % across) * cellWidth, (i / across) * cellHeight, cellWidth,
+                         cellHeight};
+        handles[i] = AddImage(texture, cell);
+        if (handles[i] < 0) {
+            for (int j = 0; j < i; ++j) KitDeleteImage(handles[j]);
+            for (int j = 0; j < count; ++j) handles[j] = -1;
+            if (entry.users == 0) ReleaseTexture(entry);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int KitImageSize(int image, int* width, int* height) {
+    const ImageSlot* slot = FindImage(image);
+    if (slot == nullptr) return -1;
+    if (width != nullptr) *width = slot->cell.w;
+    if (height != nullptr) *height = slot->cell.h;
+    return 0;
+}
+
+int KitDeleteImage(int image) {
+    ImageSlot* slot = FindImage(image);
+    if (slot == nullptr) return -1;
+    int texture = slot->texture;
+    slot->texture = -1;
+    DropUser(texture);
+    return 0;
+}

@@ -1,0 +1,167 @@
+// sdl_input.cpp -- keyboard, joypad 1 and mouse buttons as the game reads
+// them: key states by DirectInput code, joypad bits, any-input and the wait
+// for a key.
+#include <cstring>
+
+#include "platform/kit.h"
+#include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/sdl_kit.h"
+
+namespace {
+
+// Half the stick's travel: a worn stick resting off centre is no press.
+constexpr int DeadZone = 16384;
+// Buttons beyond this would shift out of the bits.
+constexpr int MaxPadButtons = 27;
+
+struct InputKit {
+    // Kept from events rather than SDL's own keyboard state, so that every
+    // key event, the window system's or a test's, counts alike.
+    char keys[256] = {};
+    Uint32 mouseButtons = 0;
+    SDL_Joystick* pad = nullptr;
+    SDL_JoystickID padId = -1;
+    // Presses seen since KitWaitKey began to wait, and the first one's code.
+    int presses = 0;
+    int firstPress = 0;
+};
+
+InputKit input;
+
+void OpenPad(int deviceIndex) {
+    if (input.pad != nullptr) return;
+    input.pad = SDL_JoystickOpen(deviceIndex);
+    input.padId = input.pad != nullptr ? SDL_JoystickInstanceID(input.pad) : -1;
+}
+
+void ClosePad() {
+    if (input.pad != nullptr) SDL_JoystickClose(input.pad);
+    input.pad = nullptr;
+    input.padId = -1;
+}
+
+// Joypad 1 is the first device attached; when it goes, the next one takes
+// its place.
+void OpenFirstPad() {
+    int count = SDL_WasInit(SDL_INIT_JOYSTICK) ? SDL_NumJoysticks() : 0;
+    for (int i = 0; i < count && input.pad == nullptr; ++i) OpenPad(i);
+}
+
+void Press(int code) {
+    if (input.presses++ == 0) input.firstPress = code;
+}
+
+}  // namespace
+
+void InputStart() {
+    input = InputKit();
+    OpenFirstPad();
+}
+
+void InputStop() {
+    ClosePad();
+    input = InputKit();
+}
+
+void InputReleaseAll() {
+    memset(input.keys, 0, sizeof input.keys);
+    input.mouseButtons = 0;
+}
+
+void InputHandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN: {
+            int code = DirectInputCode(event.key.keysym.scancode);
+            if (code == 0) break;
+            input.keys[code] = 1;
+            if (event.key.repeat == 0) Press(code);
+            break;
+        }
+        case SDL_KEYUP: {
+            int code = DirectInputCode(event.key.keysym.scancode);
+            if (code != 0) input.keys[code] = 0;
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            input.mouseButtons |= SDL_BUTTON(event.button.button);
+            Press(-1);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            input.mouseButtons &= ~SDL_BUTTON(event.button.button);
+            break;
+        case SDL_JOYBUTTONDOWN:
+            if (event.jbutton.which == input.padId) Press(-1);
+            break;
+        case SDL_JOYDEVICEADDED:
+            OpenPad(event.jdevice.which);
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            if (event.jdevice.which == input.padId) {
+                ClosePad();
+                OpenFirstPad();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+int KitKeyState(char* keys) {
+    if (keys == nullptr) return -1;
+    memcpy(keys, input.keys, sizeof input.keys);
+    return 0;
+}
+
+int KitPadState(int pad) {
+    if (pad != 1 || input.pad == nullptr) return 0;
+    int bits = 0;
+    int axes = SDL_JoystickNumAxes(input.pad);
+    if (axes >= 2) {
+        int x = SDL_JoystickGetAxis(input.pad, 0);
+        int y = SDL_JoystickGetAxis(input.pad, 1);
+        if (x <= -DeadZone) bits |= PadLeft;
+        if (x >= DeadZone) bits |= PadRight;
+        if (y <= -DeadZone) bits |= PadUp;
+        if (y >= DeadZone) bits |= PadDown;
+    }
+    if (SDL_JoystickNumHats(input.pad) > 0) {
+        Uint8 hat = SDL_JoystickGetHat(input.pad, 0);
+        if (hat & SDL_HAT_LEFT) bits |= PadLeft;
+        if (hat & SDL_HAT_RIGHT) bits |= PadRight;
+        if (hat & SDL_HAT_UP) bits |= PadUp;
+        if (hat & SDL_HAT_DOWN) bits |= PadDown;
+    }
+    int buttons = SDL_JoystickNumButtons(input.pad);
+    if (buttons > MaxPadButtons) buttons = MaxPadButtons;
+    for (int n = 0; n < buttons; ++n) {
+        if (SDL_JoystickGetButton(input.pad, n)) bits |= PadButton0 << n;
+    }
+    return bits;
+}
+
+int KitAnyInput(int mask) {
+    if ((mask & InputKeyboard) != 0) {
+        for (char key : input.keys) {
+            if (key != 0) return 1;
+        }
+    }
+    if ((mask & InputPad) != 0 && KitPadState(1) != 0) return 1;
+    if ((mask & InputMouse) != 0 && input.mouseButtons != 0) return 1;
+    return 0;
+}
+
+int KitWaitKey(void) {
+    if (!KitRunning()) return 0;
+    // First whatever is still held from before has to be let go.
+    KitPumpEvents();
+    while (!KitWindowClosed() && KitAnyInput(InputKeyboard | InputPad | InputMouse) != 0) {
+        KitWaitEvents(10);
+    }
+    input.presses = 0;
+    while (!KitWindowClosed()) {
+        if (input.presses > 0) return input.firstPress;
+        KitWaitEvents(50);
+    }
+    return 0;
+}

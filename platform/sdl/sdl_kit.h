@@ -1,0 +1,51 @@
+// sdl_kit.h -- what the SDL kit's own files share with each other; the game
+// never includes it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+
+// Window and life cycle (sdl_window.cpp).
+SDL_Renderer* KitRenderer();  // null while the kit is down
+bool KitRunning();
+bool KitWindowClosed();
+void KitPumpEvents();               // handles every pending event
+void KitWaitEvents(int timeoutMs);  // sleeps until an event or the timeout, then pumps
+
+// The lock that keeps a second copy of the game from starting
+// (sdl_instance_lock.cpp).
+int LockInstance(const char* title);  // 0 held, -1 another copy holds it
+void UnlockInstance();
+
+// Drawing (sdl_draw.cpp).
+int DrawStart();  // the back buffer; 0 or -1
+void DrawStop();
+unsigned KitPresentCount();  // presents since start-up
+// True when a w x h rectangle at x, y misses the back buffer entirely.
+inline bool KitOffScreen(int x, int y, int w, int h) {
+    return x >= 640 || y >= 480 || x + w <= 0 || y + h <= 0;
+}
+// Sets the blend of a texture for the current blend mode. opaqueSource: the
+// texture's alpha is to be ignored (transparency off).
+void KitApplyBlend(SDL_Texture* texture, bool opaqueSource);
+bool KitAdditive();
+
+// Images and movies (sdl_image.cpp).
+int ImagesStart();
+void ImagesStop();
+
+// Fonts and text (sdl_font.cpp, sdl_text.cpp).
+void FontsStop();
+void TextCacheStop();
+void TextCacheForgetFont(int font);
+
+// Shift-JIS to UTF-8 (sdl_sjis.cpp): always terminates out; a byte that is
+// not valid Shift-JIS becomes '?'. Returns the length written.
+size_t SjisToUtf8(const char* in, size_t length, char* out, size_t outSize);
+
+// Input (sdl_input.cpp).
+void InputStart();
+void InputStop();
+void InputHandleEvent(const SDL_Event& event);
+void InputReleaseAll();  // the window lost focus: nothing counts as held

@@ -1,0 +1,86 @@
+// sdl_movie.cpp -- movie images: a Theora movie behind an image handle,
+// streamed into its texture by the wall clock while it plays.
+#include "platform/kit.h"
+#include "platform/sdl/sdl_images.h"
+#include "platform/sdl/theora_movie.h"
+
+namespace {
+
+void Upload(ImageTexture& entry, const unsigned char* rgba) {
+    SDL_UpdateTexture(entry.texture, nullptr, rgba, entry.width * 4);
+}
+
+}  // namespace
+
+int LoadMovieTexture(const char* resolvedPath) {
+    TheoraMovie* movie = TheoraOpen(resolvedPath);
+    if (movie == nullptr) return -1;
+    int width = 0, height = 0;
+    int index = FreeTexture();
+    SDL_Texture* texture = nullptr;
+    if (index >= 0 && TheoraSize(movie, &width, &height) == 0 && width > 0 && height > 0) {
+        texture = SDL_CreateTexture(KitRenderer(), SDL_PIXELFORMAT_RGBA32,
+                                    SDL_TEXTUREACCESS_STREAMING, width, height);
+    }
+    if (texture == nullptr) {
+        TheoraClose(movie);
+        return -1;
+    }
+    ImageTexture& entry = Images()->textures[index];
+    entry = ImageTexture();
+    entry.texture = texture;
+    entry.width = width;
+    entry.height = height;
+    entry.movie = movie;
+    // Until it is started the movie shows its first frame (black if it has
+    // none).
+    const unsigned char* rgba = nullptr;
+    if (TheoraFrameAt(movie, 0, &rgba) == 1 && rgba != nullptr) {
+        Upload(entry, rgba);
+    } else {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            for (int y = 0; y < height; ++y) {
+                Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+                for (int x = 0; x < width; ++x) row[x] = 0;
+            }
+            SDL_UnlockTexture(texture);
+        }
+    }
+    return index;
+}
+
+void RefreshMovie(ImageTexture& entry) {
+    if (!entry.playing) return;
+    // A frame's draws all show the same picture, and a movie drawn many
+    // times a frame is decoded once.
+    unsigned present = KitPresentCount();
+    if (entry.shownOnce && entry.shownAtPresent == present) return;
+    entry.shownOnce = true;
+    entry.shownAtPresent = present;
+    const unsigned char* rgba = nullptr;
+    int result = TheoraFrameAt(entry.movie, KitMillis() - entry.startMillis, &rgba);
+    if (result == 1 && rgba != nullptr) {
+        Upload(entry, rgba);
+    } else if (result < 0) {
+        // A damaged stream stops where it broke; its last frame stays.
+        entry.playing = false;
+    }
+}
+
+int KitPlayMovieImage(int image, int playType, int flags) {
+    (void)playType;
+    (void)flags;
+    const ImageSlot* slot = FindImage(image);
+    if (slot == nullptr) return -1;
+    ImageTexture& entry = Images()->textures[slot->texture];
+    // A movie that already plays (or has played) goes on where it is: the
+    // decoder only runs forward.
+    if (entry.movie == nullptr || entry.started) return 0;
+    entry.started = true;
+    entry.playing = true;
+    entry.startMillis = KitMillis();
+    entry.shownOnce = false;
+    return 0;
+}

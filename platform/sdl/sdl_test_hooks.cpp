@@ -1,0 +1,136 @@
+// sdl_test_hooks.cpp -- reading back the back buffer and injecting window
+// system input, for the SDL kit's tests and benchmark.
+#include "platform/sdl/sdl_test_hooks.h"
+
+#include "platform/sdl/sdl_kit.h"
+
+namespace {
+
+struct TestPad {
+    int deviceIndex = -1;
+    SDL_Joystick* joystick = nullptr;  // held open so its controls can be set
+};
+
+TestPad testPad;
+
+Uint32 WindowId() {
+    SDL_Window* window = KitRenderer() != nullptr ? SDL_RenderGetWindow(KitRenderer()) : nullptr;
+    return window != nullptr ? SDL_GetWindowID(window) : 0;
+}
+
+}  // namespace
+
+int KitTestPixel(int x, int y) {
+    SDL_Renderer* renderer = KitRenderer();
+    if (renderer == nullptr || x < 0 || y < 0 || x >= 640 || y >= 480) return -1;
+    SDL_Rect rect = {x, y, 1, 1};
+    Uint32 pixel = 0;
+    if (SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return -1;
+    return static_cast<int>(pixel & 0xFFFFFF);
+}
+
+int KitTestCountPixels(int x, int y, int width, int height, int minimum) {
+    SDL_Renderer* renderer = KitRenderer();
+    if (renderer == nullptr || width <= 0 || height <= 0) return -1;
+    SDL_Rect rect = {x, y, width, height};
+    SDL_Surface* pixels =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (pixels == nullptr) return -1;
+    int count = -1;
+    if (SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
+                             pixels->pitch) == 0) {
+        count = 0;
+        for (int row = 0; row < height; ++row) {
+            const Uint32* line = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(pixels->pixels) + row * pixels->pitch);
+            for (int column = 0; column < width; ++column) {
+                Uint32 p = line[column];
+                if (static_cast<int>((p >> 16) & 0xFF) >= minimum &&
+                    static_cast<int>((p >> 8) & 0xFF) >= minimum &&
+                    static_cast<int>(p & 0xFF) >= minimum) {
+                    ++count;
+                }
+            }
+        }
+    }
+    SDL_FreeSurface(pixels);
+    return count;
+}
+
+int KitTestPushKey(const char* keyName, int down) {
+    SDL_Scancode scancode = SDL_GetScancodeFromName(keyName);
+    if (scancode == SDL_SCANCODE_UNKNOWN) return -1;
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = WindowId();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    return SDL_PushEvent(&event) == 1 ? 0 : -1;
+}
+
+int KitTestPushMouseButton(int down) {
+    SDL_Event event = {};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = WindowId();
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    return SDL_PushEvent(&event) == 1 ? 0 : -1;
+}
+
+int KitTestPushWindowEvent(KitTestWindowEvent kind) {
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = WindowId();
+    switch (kind) {
+        case KitTestWindowEvent::Close:
+            event.window.event = SDL_WINDOWEVENT_CLOSE;
+            break;
+        case KitTestWindowEvent::FocusLost:
+            event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            break;
+        case KitTestWindowEvent::FocusGained:
+            event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+        case KitTestWindowEvent::Minimised:
+            event.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            break;
+        case KitTestWindowEvent::Restored:
+            event.window.event = SDL_WINDOWEVENT_RESTORED;
+            break;
+    }
+    return SDL_PushEvent(&event) == 1 ? 0 : -1;
+}
+
+int KitTestAttachPad(int axes, int buttons, int hats) {
+    if (testPad.deviceIndex >= 0 || !SDL_WasInit(SDL_INIT_JOYSTICK)) return -1;
+    testPad.deviceIndex =
+        SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, hats);
+    if (testPad.deviceIndex < 0) return -1;
+    testPad.joystick = SDL_JoystickOpen(testPad.deviceIndex);
+    return testPad.joystick != nullptr ? 0 : -1;
+}
+
+int KitTestSetPadAxis(int axis, int value) {
+    if (testPad.joystick == nullptr) return -1;
+    return SDL_JoystickSetVirtualAxis(testPad.joystick, axis, static_cast<Sint16>(value));
+}
+
+int KitTestSetPadButton(int button, int down) {
+    if (testPad.joystick == nullptr) return -1;
+    return SDL_JoystickSetVirtualButton(testPad.joystick, button, down ? 1 : 0);
+}
+
+int KitTestSetPadHat(int hat, int direction) {
+    if (testPad.joystick == nullptr) return -1;
+    return SDL_JoystickSetVirtualHat(testPad.joystick, hat, static_cast<Uint8>(direction));
+}
+
+int KitTestDetachPad() {
+    if (testPad.deviceIndex < 0) return -1;
+    if (testPad.joystick != nullptr) SDL_JoystickClose(testPad.joystick);
+    int result = SDL_JoystickDetachVirtual(testPad.deviceIndex);
+    testPad = TestPad();
+    return result;
+}

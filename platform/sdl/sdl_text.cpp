@@ -1,0 +1,135 @@
+// sdl_text.cpp -- drawing Shift-JIS texts in a font, through a bounded cache
+// of rendered texts so a text drawn every frame is rasterised once.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/kit.h"
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_kit.h"
+
+namespace {
+
+constexpr int CacheSize = 256;
+
+struct CachedText {
+    SDL_Texture* texture = nullptr;  // null: a text that renders to nothing
+    int width = 0, height = 0;
+    int font = 0;
+    int colour = 0;
+    unsigned hash = 0;
+    std::string bytes;
+    unsigned lastUse = 0;
+    bool used = false;
+};
+
+struct TextCache {
+    CachedText entries[CacheSize];
+    unsigned uses = 0;
+};
+
+std::unique_ptr<TextCache> cache;
+
+unsigned Hash(const char* text, size_t length) {
+    unsigned hash = 2166136261u;
+    for (size_t i = 0; i < length; ++i) {
+        hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    }
+    return hash;
+}
+
+void Forget(CachedText& entry) {
+    if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+    entry.used = false;
+}
+
+void Render(CachedText& entry, TTF_Font* font, bool antiAliased) {
+    char utf8[4096];
+    size_t length = SjisToUtf8(entry.bytes.data(), entry.bytes.size(), utf8, sizeof utf8);
+    entry.texture = nullptr;
+    if (length == 0) return;
+    SDL_Color colour = {static_cast<Uint8>(entry.colour >> 16),
+                        static_cast<Uint8>(entry.colour >> 8), static_cast<Uint8>(entry.colour),
+                        255};
+    SDL_Surface* surface = antiAliased ? TTF_RenderUTF8_Blended(font, utf8, colour)
+                                       : TTF_RenderUTF8_Solid(font, utf8, colour);
+    if (surface == nullptr) return;
+    entry.texture = SDL_CreateTextureFromSurface(KitRenderer(), surface);
+    entry.width = surface->w;
+    entry.height = surface->h;
+    SDL_FreeSurface(surface);
+}
+
+// The rendered text, from the cache or rendered now in place of the entry
+// used least lately.
+CachedText* Lookup(int fontHandle, int colour, const char* text, size_t length) {
+    bool antiAliased = false;
+    TTF_Font* font = FindFont(fontHandle, &antiAliased);
+    if (font == nullptr) return nullptr;
+    if (cache == nullptr) cache = std::make_unique<TextCache>();
+    unsigned hash = Hash(text, length);
+    CachedText* oldest = &cache->entries[0];
+    for (CachedText& entry : cache->entries) {
+        if (entry.used && entry.hash == hash && entry.font == fontHandle &&
+            entry.colour == colour && entry.bytes.size() == length &&
+            memcmp(entry.bytes.data(), text, length) == 0) {
+            entry.lastUse = ++cache->uses;
+            return &entry;
+        }
+        if (!entry.used || (oldest->used && entry.lastUse < oldest->lastUse)) oldest = &entry;
+    }
+    Forget(*oldest);
+    oldest->font = fontHandle;
+    oldest->colour = colour;
+    oldest->hash = hash;
+    oldest->bytes.assign(text, length);
+    oldest->used = true;
+    oldest->lastUse = ++cache->uses;
+    Render(*oldest, font, antiAliased);
+    return oldest;
+}
+
+int DrawBytes(int x, int y, const char* text, int colour, int font) {
+    if (KitRenderer() == nullptr || text == nullptr) return -1;
+    CachedText* entry = Lookup(font, colour & 0xFFFFFF, text, strlen(text));
+    if (entry == nullptr) return -1;
+    if (entry->texture == nullptr || KitOffScreen(x, y, entry->width, entry->height)) return 0;
+    KitApplyBlend(entry->texture, false);
+    SDL_Rect target = {x, y, entry->width, entry->height};
+    return SDL_RenderCopy(KitRenderer(), entry->texture, nullptr, &target) == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+void TextCacheStop() {
+    if (cache == nullptr) return;
+    for (CachedText& entry : cache->entries) Forget(entry);
+    cache.reset();
+}
+
+void TextCacheForgetFont(int font) {
+    if (cache == nullptr) return;
+    for (CachedText& entry : cache->entries) {
+        if (entry.used && entry.font == font) Forget(entry);
+    }
+}
+
+int KitDrawText(int x, int y, int colour, const char* format, ...) {
+    if (format == nullptr) return -1;
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return DrawBytes(x, y, text, colour, DefaultFont());
+}
+
+int KitDrawTextWithFont(int x, int y, const char* text, int colour, int font, int edgeColour,
+                        int vertical) {
+    (void)edgeColour;
+    (void)vertical;
+    return DrawBytes(x, y, text, colour, font);
+}

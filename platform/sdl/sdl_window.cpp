@@ -1,0 +1,210 @@
+// sdl_window.cpp -- the window and the kit's life cycle: start-up, shut-down,
+// the message pump and the pause while the window is inactive.
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+
+#include "platform/kit.h"
+#include "platform/sdl/sdl_kit.h"
+#include "platform/sdl/sdl_sound.h"
+
+namespace {
+
+struct WindowKit {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool running = false;
+    bool closed = false;
+    bool windowed = true;
+    bool alwaysRun = true;
+    bool focused = true;  // until the window system says otherwise
+    bool minimised = false;
+    char title[256] = "";
+};
+
+WindowKit win;
+
+void ApplyTitle() {
+    if (win.window == nullptr) return;
+    char utf8[1024];
+    SjisToUtf8(win.title, strlen(win.title), utf8, sizeof utf8);
+    SDL_SetWindowTitle(win.window, utf8);
+}
+
+// The player closed the window: it disappears at once, while the game winds
+// down its screens (the result screen still runs its wait) and ends.
+void CloseWindow() {
+    win.closed = true;
+    if (win.window != nullptr) SDL_HideWindow(win.window);
+}
+
+void HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        CloseWindow();
+    } else if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                CloseWindow();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                win.focused = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                win.focused = false;
+                InputReleaseAll();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                win.minimised = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                win.minimised = false;
+                break;
+            default:
+                break;
+        }
+    }
+    InputHandleEvent(event);
+}
+
+void SetHints() {
+    // No GPU behind the offscreen and dummy drivers: the software renderer is
+    // the quick one there (unless the user asks for another).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0)) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    // A joypad keeps working while the window is in the background when the
+    // game runs on there.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+}
+
+void Shutdown() {
+    DrawStop();
+    if (win.renderer != nullptr) SDL_DestroyRenderer(win.renderer);
+    if (win.window != nullptr) SDL_DestroyWindow(win.window);
+    win.renderer = nullptr;
+    win.window = nullptr;
+    SDL_Quit();
+    UnlockInstance();
+}
+
+int OpenWindow() {
+    char utf8[1024];
+    SjisToUtf8(win.title, strlen(win.title), utf8, sizeof utf8);
+    Uint32 flags = SDL_WINDOW_SHOWN | (win.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    win.window =
+        SDL_CreateWindow(utf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
+    if (win.window == nullptr) return -1;
+    win.renderer = SDL_CreateRenderer(
+        win.window, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (win.renderer == nullptr) {
+        win.renderer =
+            SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    return win.renderer != nullptr ? 0 : -1;
+}
+
+}  // namespace
+
+SDL_Renderer* KitRenderer() { return win.running ? win.renderer : nullptr; }
+
+bool KitRunning() { return win.running; }
+
+bool KitWindowClosed() { return win.closed; }
+
+void KitPumpEvents() {
+    if (!win.running) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void KitWaitEvents(int timeoutMs) {
+    if (!win.running) {
+        SDL_Delay(timeoutMs > 0 ? timeoutMs : 0);
+        return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs > 0 ? timeoutMs : 0)) HandleEvent(event);
+    KitPumpEvents();
+}
+
+int ChangeWindowMode(int windowed) {
+    win.windowed = windowed != 0;
+    if (win.running) {
+        SDL_SetWindowFullscreen(win.window, win.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    return 0;
+}
+
+int KitSetWindowTitle(const char* title) {
+    if (title == nullptr) title = "";
+    snprintf(win.title, sizeof win.title, "%s", title);
+    ApplyTitle();
+    return 0;
+}
+
+int KitInit(void) {
+    if (win.running) return 0;
+    if (LockInstance(win.title) != 0) return -1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        UnlockInstance();
+        return -1;
+    }
+    SetHints();
+    // Without a joystick subsystem the game runs on the keyboard alone.
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    win.closed = false;
+    win.focused = true;
+    win.minimised = false;
+    if (OpenWindow() != 0) {
+        Shutdown();
+        return -1;
+    }
+    win.running = true;
+    if (DrawStart() != 0 || ImagesStart() != 0) {
+        win.running = false;
+        Shutdown();
+        return -1;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    TTF_Init();
+    InputStart();
+    // Without a sound device the game plays silent.
+    SoundStart();
+    return 0;
+}
+
+int KitEnd(void) {
+    if (!win.running) return 0;
+    SoundStop();
+    TextCacheStop();
+    FontsStop();
+    ImagesStop();
+    InputStop();
+    TTF_Quit();
+    IMG_Quit();
+    win.running = false;
+    Shutdown();
+    return 0;
+}
+
+int KitProcessMessages(void) {
+    if (!win.running) return win.closed ? 1 : 0;
+    KitPumpEvents();
+    // Running in the background off: the game stands still, without
+    // spinning, until the window is active again or closed.
+    SDL_Event event;
+    while (!win.alwaysRun && !win.closed && (!win.focused || win.minimised)) {
+        if (!SDL_WaitEvent(&event)) break;
+        HandleEvent(event);
+    }
+    return win.closed ? 1 : 0;
+}
+
+int KitSetAlwaysRun(int on) {
+    win.alwaysRun = on != 0;
+    return 0;
+}

@@ -1,0 +1,39 @@
+// sdl_kit_fixture.h -- a running SDL kit for each test, under a window title
+// (and so an instance lock) of this test process alone.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/kit.h"
+#include "platform/sdl/sdl_test_hooks.h"
+
+inline std::string TestTitle() { return "VindaroKitTest" + std::to_string(getpid()); }
+
+inline std::string Fixture(const char* name) {
+    const char* root = getenv("VINDARO_SOURCE_DIR");
+    return std::string(root != nullptr ? root : ".") + "/tests/data/sdl/" + name;
+}
+
+struct SdlKitTest : ::testing::Test {
+    void SetUp() override {
+        KitSetWindowTitle(TestTitle().c_str());
+        ASSERT_EQ(KitInit(), 0);
+        KitSetDrawTarget(KitBackBuffer);
+        KitSetBlendMode(KitBlendNone, 0);
+        KitClearScreen();
+    }
+    void TearDown() override { KitEnd(); }
+};
+
+// Red, green and blue of a pixel of the back buffer.
+struct Rgb {
+    int r, g, b;
+};
+inline Rgb PixelAt(int x, int y) {
+    int p = KitTestPixel(x, y);
+    return Rgb{(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+}
