@@ -34,7 +34,8 @@ Rgb Pixel(double x, double y, double t) {
     const double u = x / kSize, v = y / kSize;
     // a slowly drifting plasma, warm at the horizon and violet at the top
     const double p = std::sin(u * 9.0 + t * 0.9) + std::sin(v * 7.0 - t * 0.7) +
-                     std::sin((u + v) * 6.0 + t * 1.3) + std::sin(std::hypot(u - 0.5, v - 0.3) * 14.0 - t * 2.0);
+                     std::sin((u + v) * 6.0 + t * 1.3) +
+                     std::sin(std::hypot(u - 0.5, v - 0.3) * 14.0 - t * 2.0);
     const double w = 0.5 + 0.125 * p;
     Rgb sky = Mix({0.10, 0.04, 0.28}, {0.95, 0.42, 0.30}, Clamp01(v * 1.1));
     sky = Mix(sky, {0.25, 0.55, 0.95}, 0.25 * w);
@@ -52,16 +53,20 @@ Rgb Pixel(double x, double y, double t) {
     sky = Mix(sky, {1.0, 0.3, 0.3}, Clamp01(lamp));
     // a level meter along the bottom, dancing with the beat
     const int band = static_cast<int>(x) / 10;
-    const double level = 0.35 + 0.3 * std::sin(band * 1.7 + beat * 3.14159) * std::exp(-phase * 2.0) +
+    const double level = 0.35 +
+                         0.3 * std::sin(band * 1.7 + beat * 3.14159) * std::exp(-phase * 2.0) +
                          0.2 * std::sin(band * 0.6 + t * 2.1);
     const double top = kSize - 6 - level * 42.0;
     if (y > top && y < kSize - 4 && static_cast<int>(x) % 10 < 8 && static_cast<int>(y) % 4 < 3) {
-        sky = Mix(sky, Mix(Rgb{0.3, 0.8, 1.0}, Rgb{1.0, 0.5, 0.3}, Clamp01((kSize - y) / 50.0)), 0.85);
+        sky = Mix(sky, Mix(Rgb{0.3, 0.8, 1.0}, Rgb{1.0, 0.5, 0.3}, Clamp01((kSize - y) / 50.0)),
+                  0.85);
     }
     return sky;
 }
 
-unsigned char Byte(double v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 255.0))); }
+unsigned char Byte(double v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 255.0)));
+}
 
 int WritePages(ogg_stream_state* stream, FILE* out, bool flush) {
     ogg_page page;
@@ -128,7 +133,8 @@ int main(int argc, char** argv) {
     WritePages(&stream, out, true);
     th_comment_clear(&comment);
 
-    std::vector<unsigned char> lumaPlane(kSize * kSize), cbPlane(kSize * kSize / 4), crPlane(kSize * kSize / 4);
+    std::vector<unsigned char> lumaPlane(kSize * kSize), cbPlane(kSize * kSize / 4),
+        crPlane(kSize * kSize / 4);
     std::vector<Rgb> rgb(kSize * kSize);
     for (int f = 0; f < frames; ++f) {
         const double t = static_cast<double>(f) / kFps;
@@ -140,7 +146,8 @@ int main(int argc, char** argv) {
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
                 const Rgb& c = rgb[y * kSize + x];
-                lumaPlane[y * kSize + x] = Byte(16 + 219 * (0.299 * c.r + 0.587 * c.g + 0.114 * c.b));
+                lumaPlane[y * kSize + x] =
+                    Byte(16 + 219 * (0.299 * c.r + 0.587 * c.g + 0.114 * c.b));
             }
         }
         for (int y = 0; y < kSize / 2; ++y) {
@@ -152,8 +159,10 @@ int main(int argc, char** argv) {
                     s.g += c.g / 4;
                     s.b += c.b / 4;
                 }
-                cbPlane[y * kSize / 2 + x] = Byte(128 + 224 * (-0.168736 * s.r - 0.331264 * s.g + 0.5 * s.b));
-                crPlane[y * kSize / 2 + x] = Byte(128 + 224 * (0.5 * s.r - 0.418688 * s.g - 0.081312 * s.b));
+                cbPlane[y * kSize / 2 + x] =
+                    Byte(128 + 224 * (-0.168736 * s.r - 0.331264 * s.g + 0.5 * s.b));
+                crPlane[y * kSize / 2 + x] =
+                    Byte(128 + 224 * (0.5 * s.r - 0.418688 * s.g - 0.081312 * s.b));
             }
         }
         th_ycbcr_buffer planes;

@@ -1,0 +1,322 @@
+#!/usr/bin/env bash
+# play_demo_test.sh -- plays the first demo song under DJ AUTO in the real game on a virtual X
+# display, with real key presses, and reads the screen back from screenshots.
+#
+# usage: play_demo_test.sh path/to/vindaro
+# Runs from the repository root (the game reads files/ from its working folder). Screenshots
+# go to $VINDARO_SHOTS when set, else to a fresh folder under ${TMPDIR:-/tmp}.
+set -u
+
+GAME=$(realpath "${1:?usage: play_demo_test.sh path/to/vindaro}")
+cd "${VINDARO_SOURCE_DIR:-$(dirname "$0")/../..}" || exit 1
+for tool in Xvfb xdotool import convert tesseract python3; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 0
+    fi
+done
+# ImageMagick's convert, not a look-alike earlier in PATH
+CONVERT=convert
+[ -x /usr/bin/convert ] && CONVERT=/usr/bin/convert
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vindaro-e2e.XXXXXX")
+SHOTS=${VINDARO_SHOTS:-$WORK/shots}
+mkdir -p "$SHOTS"
+XVFB_PID=
+GAME_PID=
+FAILED=0
+
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK/tmp"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    FAILED=1
+}
+
+die() {
+    echo "FAIL: $*"
+    echo "screenshots in $SHOTS"
+    exit 1
+}
+
+# --- a display of our own -------------------------------------------------
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+done
+[ -s "$WORK/display" ] || die "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$WORK/display")"
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+
+# --- helpers --------------------------------------------------------------
+WINDOW=
+
+shot() {  # shot NAME: the game window as $SHOTS/NAME.png
+    import -window "$WINDOW" "$SHOTS/$1.png" 2>/dev/null || import -window root "$SHOTS/$1.png"
+}
+
+press() {  # press KEY: held long enough for a frame to see it
+    xdotool keydown "$1"
+    sleep 0.15
+    xdotool keyup "$1"
+    sleep 0.25
+}
+
+ocr() {  # ocr NAME [crop [line]]: the text on a screenshot, enlarged as dark text on white;
+    # "line" reads one line of white text over the lanes, cut away from its background
+    local crop=${2:-640x480+0+0}
+    if [ "${3:-}" = line ]; then
+        "$CONVERT" "$SHOTS/$1.png" -crop "$crop" +repage -colorspace Gray -threshold 55% -negate \
+            -scale 300% "$WORK/ocr.png"
+        tesseract "$WORK/ocr.png" - --psm 7 2>/dev/null
+    else
+        "$CONVERT" "$SHOTS/$1.png" -crop "$crop" +repage -colorspace Gray -negate -scale 300% \
+            "$WORK/ocr.png"
+        tesseract "$WORK/ocr.png" - --psm 6 2>/dev/null
+    fi
+}
+
+expect_text() {  # expect_text NAME REGEX [crop]
+    local text
+    text=$(ocr "$1" "${3:-}")
+    if ! grep -Eq "$2" <<<"$text"; then
+        fail "$1: no text matching /$2/ in: $(tr '\n' '|' <<<"$text")"
+        return 1
+    fi
+}
+
+# Pixel probes over a screenshot (raw RGB through ImageMagick).
+probe() {  # probe NAME KIND
+    "$CONVERT" "$SHOTS/$1.png" -depth 8 rgb:- | python3 -c '
+import sys
+kind = sys.argv[1]
+d = sys.stdin.buffer.read()
+W = 640
+def px(x, y):
+    i = (y * W + x) * 3
+    return d[i], d[i + 1], d[i + 2]
+def mean(x0, y0, x1, y1, step=2):
+    vals = [sum(px(x, y)) / 3 for y in range(y0, y1, step) for x in range(x0, x1, step)]
+    return sum(vals) / len(vals)
+if kind == "notes":
+    # rows holding a whole note: a run of note colour as wide as a lane
+    def is_white(p): return p[0] > 160 and p[1] > 165 and p[2] > 180 and abs(p[0] - p[2]) < 40
+    def is_blue(p): return p[2] > 200 and p[0] < 130 and 100 < p[1] < 190
+    rows = 0
+    for pred, need in ((is_white, 22), (is_blue, 18)):
+        for y in range(0, 318):
+            run = 0
+            for x in range(42, 277):
+                if x < 276 and pred(px(x, y)):
+                    run += 1
+                    continue
+                rows += run >= need
+                run = 0
+    print(rows)
+elif kind == "effect":
+    # blue glow over the white and turntable lanes, where nothing else is blue
+    cols = [x for a, b in ((42, 91), (93, 119), (145, 171), (197, 223), (249, 275)) for x in range(a, b)]
+    print(sum(1 for y in range(240, 318) for x in cols
+              if (lambda p: p[2] - p[0] > 50 and p[2] > 90)(px(x, y))))
+elif kind == "laser1":
+    print(int(mean(95, 150, 117, 300)))
+elif kind == "bga":
+    print(int(mean(300, 90, 590, 340, 4)))
+elif kind == "frame":
+    print(int(mean(392, 412, 630, 474)))
+elif kind == "black":
+    print(int(mean(0, 0, 640, 480, 4)))
+' "$2"
+}
+
+image_diff() {  # image_diff A B: mean absolute difference of two screenshots over the picture
+    "$CONVERT" "$SHOTS/$1.png" "$SHOTS/$2.png" -crop 330x323+277+74 +repage -compose difference \
+        -composite -colorspace Gray -format '%[fx:int(mean*255*100)]' info:
+}
+
+window_count() {
+    xdotool search --name '^Vindaro$' 2>/dev/null | wc -l
+}
+
+# Asks the window to close the way a window manager's close button does (WM_DELETE_WINDOW),
+# speaking the X protocol directly: there is no window manager on this display.
+close_window() {
+    python3 - "$1" <<'EOF'
+import os, socket, struct, sys
+win = int(sys.argv[1])
+number = os.environ["DISPLAY"].split(":")[1].split(".")[0]
+s = socket.socket(socket.AF_UNIX)
+s.connect("/tmp/.X11-unix/X" + number)
+def recv(n):
+    b = b""
+    while len(b) < n:
+        c = s.recv(n - len(b))
+        if not c:
+            sys.exit("X server closed the connection")
+        b += c
+    return b
+s.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
+head = recv(8)
+recv(struct.unpack("<H", head[6:8])[0] * 4)
+if head[0] != 1:
+    sys.exit("X server refused the connection")
+def reply():
+    while True:
+        r = recv(32)
+        if r[0] == 1:
+            return r + recv(struct.unpack("<I", r[4:8])[0] * 4)
+        if r[0] == 0:
+            sys.exit("X error %d" % r[1])
+def intern(name):
+    pad = (4 - len(name) % 4) % 4
+    s.sendall(struct.pack("<BBHHxx", 16, 0, (8 + len(name) + pad) // 4, len(name)) + name + b"\0" * pad)
+    return struct.unpack("<I", reply()[8:12])[0]
+protocols, delete = intern(b"WM_PROTOCOLS"), intern(b"WM_DELETE_WINDOW")
+event = struct.pack("<BBHII5I", 33, 32, 0, win, protocols, delete, 0, 0, 0, 0)
+s.sendall(struct.pack("<BBHII", 25, 0, 11, win, 0) + event)
+s.sendall(struct.pack("<BxH", 43, 1))  # GetInputFocus: its reply means the event went out
+reply()
+EOF
+}
+
+# --- start-up: the selection screen with the first demo song -------------
+"$GAME" >"$WORK/game.log" 2>&1 &
+GAME_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --name '^Vindaro$' 2>/dev/null | head -n1)
+[ -n "$WINDOW" ] || die "no window titled Vindaro"
+xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+sleep 1
+shot 01-select
+expect_text 01-select 'MusicSelect: *1 */ *2'
+expect_text 01-select 'Difficulty: *NORMAL'
+
+# --- a second copy ends at once, opens no window, reports success --------
+"$GAME" >"$WORK/second.log" 2>&1 &
+SECOND=$!
+MAX_WINDOWS=0
+for _ in $(seq 50); do
+    kill -0 "$SECOND" 2>/dev/null || break
+    n=$(window_count)
+    [ "$n" -gt "$MAX_WINDOWS" ] && MAX_WINDOWS=$n
+    sleep 0.1
+done
+if kill -0 "$SECOND" 2>/dev/null; then
+    kill "$SECOND"
+    fail "the second copy was still running after 5 s"
+fi
+wait "$SECOND"
+SECOND_STATUS=$?
+[ "$SECOND_STATUS" -eq 0 ] || fail "the second copy ended with status $SECOND_STATUS"
+[ "$MAX_WINDOWS" -le 1 ] || fail "the second copy opened a window"
+kill -0 "$GAME_PID" 2>/dev/null || die "the first copy ended when the second started"
+xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+
+# --- DJ AUTO on: F5, C, F5 ------------------------------------------------
+press F5
+press c
+shot 02-hidden-options
+press F5
+sleep 0.3
+shot 03-select-again
+expect_text 03-select-again 'MusicSelect'
+
+# --- V starts the song; the summary waits for a key ----------------------
+press v
+sleep 2
+shot 04-summary
+expect_text 04-summary 'Notes *: *112'
+sleep 1
+shot 05-summary-still
+expect_text 05-summary-still 'Notes *: *112' || fail "the summary did not wait for a key"
+
+# --- the play --------------------------------------------------------------
+press space
+sleep 3
+BEST_NOTES=0
+BEST_EFFECT=0
+NOTES_SHOT=
+EFFECT_SHOT=
+for i in $(seq 10); do
+    shot "06-play-$i"
+    n=$(probe "06-play-$i" notes)
+    e=$(probe "06-play-$i" effect)
+    if [ "$n" -gt "$BEST_NOTES" ]; then BEST_NOTES=$n; NOTES_SHOT=06-play-$i; fi
+    if [ "$e" -gt "$BEST_EFFECT" ]; then BEST_EFFECT=$e; EFFECT_SHOT=06-play-$i; fi
+    sleep 0.35
+done
+echo "most note rows: $BEST_NOTES ($NOTES_SHOT); most hit-burst pixels: $BEST_EFFECT ($EFFECT_SHOT)"
+[ "$BEST_NOTES" -ge 6 ] || fail "no notes scrolling down the lanes"
+[ "$BEST_EFFECT" -ge 150 ] || fail "no hit burst seen while DJ AUTO played"
+[ -n "$NOTES_SHOT" ] && cp "$SHOTS/$NOTES_SHOT.png" "$SHOTS/07-play-notes.png"
+[ -n "$EFFECT_SHOT" ] && cp "$SHOTS/$EFFECT_SHOT.png" "$SHOTS/08-play-hit-burst.png"
+[ "$(probe 06-play-1 frame)" -ge 20 ] || fail "the skin's frame is not drawn"
+[ "$(probe 06-play-1 bga)" -ge 30 ] || fail "no background picture"
+MOVED=$(image_diff 06-play-1 06-play-10)
+[ "$MOVED" -ge 2 ] || fail "the background movie does not move (difference $MOVED)"
+
+# Holding Z lights the first key lane's laser (DJ AUTO ignores the keys otherwise).
+UNLIT=$(probe 06-play-10 laser1)
+xdotool keydown z
+sleep 0.4
+shot 09-play-laser
+xdotool keyup z
+LIT=$(probe 09-play-laser laser1)
+[ "$LIT" -ge $((UNLIT + 25)) ] || fail "no laser while Z is held ($UNLIT -> $LIT)"
+
+# --- the end of the chart ---------------------------------------------------
+EOF_SEEN=0
+for i in $(seq 45); do
+    shot 10-play-end
+    if ocr 10-play-end 200x30+90+146 line | grep -q 'press ESC key'; then
+        EOF_SEEN=1
+        break
+    fi
+    kill -0 "$GAME_PID" 2>/dev/null || die "the game ended during the play"
+    sleep 2
+done
+[ "$EOF_SEEN" -eq 1 ] || die "\"[EOF] press ESC key\" never appeared"
+
+# --- Escape: the result screen ---------------------------------------------
+press Escape
+sleep 2.5
+shot 11-result
+RESULT=$(ocr 11-result 320x240+0+0)
+for want in 'STAGE CLEAR' 'DJLEVEL *: *AAA' 'SCORE *: *224 */ *224' 'KOOL *: *112' 'COOL *: *0' \
+    'GOOD *: *0' 'BAD *: *0' 'POOR *: *[0O@Q]' 'MAX.OMBO *: *112'; do
+    grep -Eiq "$want" <<<"$RESULT" || fail "result screen: no /$want/ in: $(tr '\n' '|' <<<"$RESULT")"
+done
+
+# --- a key brings the selection back ---------------------------------------
+press space
+sleep 1
+shot 12-select-after
+expect_text 12-select-after 'MusicSelect: *1 */ *2'
+
+# --- closing the window ends the program with status 0 ---------------------
+close_window "$WINDOW" || die "could not ask the window to close"
+for _ in $(seq 150); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$GAME_PID" 2>/dev/null; then
+    die "the game still runs 15 s after its window was closed"
+fi
+wait "$GAME_PID"
+STATUS=$?
+GAME_PID=
+[ "$STATUS" -eq 0 ] || fail "the game ended with status $STATUS"
+
+echo "screenshots in $SHOTS"
+if [ "$FAILED" -ne 0 ]; then
+    exit 1
+fi
+echo "PASS: the demo song played to the end under DJ AUTO"
