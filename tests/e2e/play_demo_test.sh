@@ -94,6 +94,19 @@ expect_text() {  # expect_text NAME REGEX [crop]
     fi
 }
 
+wait_text() {  # wait_text NAME REGEX SECONDS: screenshots until the text shows
+    local until=$((SECONDS + $3))
+    while :; do
+        shot "$1"
+        ocr "$1" | grep -Eq "$2" && return 0
+        if [ "$SECONDS" -ge "$until" ]; then
+            expect_text "$1" "$2"
+            return 1
+        fi
+        sleep 0.5
+    done
+}
+
 # Pixel probes over a screenshot (raw RGB through ImageMagick).
 probe() {  # probe NAME KIND
     "$CONVERT" "$SHOTS/$1.png" -depth 8 rgb:- | python3 -c '
@@ -194,9 +207,7 @@ GAME_PID=$!
 WINDOW=$(timeout 20 xdotool search --sync --name '^Vindaro$' 2>/dev/null | head -n1)
 [ -n "$WINDOW" ] || die "no window titled Vindaro"
 xdotool windowfocus --sync "$WINDOW" 2>/dev/null
-sleep 1
-shot 01-select
-expect_text 01-select 'MusicSelect: *1 */ *2'
+wait_text 01-select 'MusicSelect: *1 */ *2' 20 || die "no selection screen"
 expect_text 01-select 'Difficulty: *NORMAL'
 
 # --- a second copy ends at once, opens no window, reports success --------
@@ -231,9 +242,7 @@ expect_text 03-select-again 'MusicSelect'
 
 # --- V starts the song; the summary waits for a key ----------------------
 press v
-sleep 2
-shot 04-summary
-expect_text 04-summary 'Notes *: *112'
+wait_text 04-summary 'Notes *: *112' 30 || die "no summary of the chart"
 sleep 1
 shot 05-summary-still
 expect_text 05-summary-still 'Notes *: *112' || fail "the summary did not wait for a key"
@@ -287,7 +296,8 @@ done
 
 # --- Escape: the result screen ---------------------------------------------
 press Escape
-sleep 2.5
+wait_text 11-result 'DJLEVEL' 20
+sleep 0.5
 shot 11-result
 RESULT=$(ocr 11-result 320x240+0+0)
 for want in 'STAGE CLEAR' 'DJLEVEL *: *AAA' 'SCORE *: *224 */ *224' 'KOOL *: *112' 'COOL *: *0' \
@@ -295,11 +305,10 @@ for want in 'STAGE CLEAR' 'DJLEVEL *: *AAA' 'SCORE *: *224 */ *224' 'KOOL *: *11
     grep -Eiq "$want" <<<"$RESULT" || fail "result screen: no /$want/ in: $(tr '\n' '|' <<<"$RESULT")"
 done
 
-# --- a key brings the selection back ---------------------------------------
+# --- a key brings the selection back (once the screen asks for it) --------
+sleep 2
 press space
-sleep 1
-shot 12-select-after
-expect_text 12-select-after 'MusicSelect: *1 */ *2'
+wait_text 12-select-after 'MusicSelect: *1 */ *2' 20
 
 # --- closing the window ends the program with status 0 ---------------------
 close_window "$WINDOW" || die "could not ask the window to close"
