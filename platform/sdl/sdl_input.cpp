@@ -21,7 +21,10 @@ struct InputKit {
     Uint32 mouseButtons = 0;
     SDL_Joystick* pad = nullptr;
     SDL_JoystickID padId = -1;
-    // Presses seen since KitWaitKey began to wait, and the first one's code.
+    // KitWaitKey's wait: first for everything held to be let go, then for a
+    // press. Events are followed one by one, so a press right behind the
+    // release in the same batch still counts.
+    enum class Wait { None, Release, Press } wait = Wait::None;
     int presses = 0;
     int firstPress = 0;
 };
@@ -48,7 +51,15 @@ void OpenFirstPad() {
 }
 
 void Press(int code) {
-    if (input.presses++ == 0) input.firstPress = code;
+    if (input.wait == InputKit::Wait::Press && input.presses++ == 0) input.firstPress = code;
+}
+
+// Once nothing is held, the wait turns to the next press.
+void CheckReleased() {
+    if (input.wait != InputKit::Wait::Release) return;
+    if (KitAnyInput(InputKeyboard | InputPad | InputMouse) != 0) return;
+    input.wait = InputKit::Wait::Press;
+    input.presses = 0;
 }
 
 }  // namespace
@@ -105,6 +116,7 @@ void InputHandleEvent(const SDL_Event& event) {
         default:
             break;
     }
+    CheckReleased();
 }
 
 int KitKeyState(char* keys) {
@@ -153,15 +165,18 @@ int KitAnyInput(int mask) {
 
 int KitWaitKey(void) {
     if (!KitRunning()) return 0;
-    // First whatever is still held from before has to be let go.
+    input.wait = InputKit::Wait::Release;
+    CheckReleased();
     KitPumpEvents();
-    while (!KitWindowClosed() && KitAnyInput(InputKeyboard | InputPad | InputMouse) != 0) {
-        KitWaitEvents(10);
-    }
-    input.presses = 0;
     while (!KitWindowClosed()) {
-        if (input.presses > 0) return input.firstPress;
-        KitWaitEvents(50);
+        if (input.wait == InputKit::Wait::Press && input.presses > 0) {
+            input.wait = InputKit::Wait::None;
+            return input.firstPress;
+        }
+        // A stick let go changes no event's state: look again.
+        CheckReleased();
+        KitWaitEvents(input.wait == InputKit::Wait::Release ? 10 : 50);
     }
+    input.wait = InputKit::Wait::None;
     return 0;
 }

@@ -117,8 +117,14 @@ bool KitWindowClosed() { return win.closed; }
 
 void KitPumpEvents() {
     if (!win.running) return;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event);
+    // Straight from the queue: SDL_PollEvent stops at a marker that a wait
+    // can leave behind, which would hold later events back a whole pass.
+    SDL_PumpEvents();
+    SDL_Event events[32];
+    int count;
+    while ((count = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+        for (int i = 0; i < count; ++i) HandleEvent(events[i]);
+    }
 }
 
 void KitWaitEvents(int timeoutMs) {
@@ -192,7 +198,8 @@ int KitEnd(void) {
 }
 
 int KitProcessMessages(void) {
-    if (!win.running) return win.closed ? 1 : 0;
+    // Without a running kit there is no window: loops asking end.
+    if (!win.running) return 1;
     KitPumpEvents();
     // Running in the background off: the game stands still, without
     // spinning, until the window is active again or closed.
