@@ -4,7 +4,7 @@
 #
 # usage: play_demo_test.sh path/to/vindaro
 # Runs from the repository root (the game reads files/ from its working folder). Screenshots
-# go to $VINDARO_SHOTS when set, else to a fresh folder under ${TMPDIR:-/tmp}.
+# go to $VINDARO_SHOTS when set, else to e2e-shots/ beside the executable.
 set -u
 
 GAME=$(realpath "${1:?usage: play_demo_test.sh path/to/vindaro}")
@@ -20,8 +20,9 @@ CONVERT=convert
 [ -x /usr/bin/convert ] && CONVERT=/usr/bin/convert
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vindaro-e2e.XXXXXX")
-SHOTS=${VINDARO_SHOTS:-$WORK/shots}
-mkdir -p "$SHOTS"
+SHOTS=${VINDARO_SHOTS:-$(dirname "$GAME")/e2e-shots}
+rm -f "$SHOTS"/*.png 2>/dev/null
+mkdir -p "$SHOTS" || exit 1
 XVFB_PID=
 GAME_PID=
 FAILED=0
@@ -30,7 +31,7 @@ cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
-    rm -rf "$WORK/tmp"
+    rm -rf "$WORK"
 }
 trap cleanup EXIT
 
@@ -56,6 +57,14 @@ done
 export DISPLAY=":$(head -n1 "$WORK/display")"
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
+# The one-copy lock lives in the runtime folder: a folder of the test's own keeps a game
+# running elsewhere on the machine from refusing ours, while our two copies still meet.
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# Under the sanitizer build the leak check at exit sees blocks of X libraries that SDL has
+# already unloaded (no module left to suppress them by); the game's own leaks are the unit
+# tests' business, and this test wants the program's real exit status.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # --- helpers --------------------------------------------------------------
 WINDOW=
@@ -254,12 +263,15 @@ BEST_NOTES=0
 BEST_EFFECT=0
 NOTES_SHOT=
 EFFECT_SHOT=
-for i in $(seq 10); do
+LAST=
+for i in $(seq 20); do
     shot "06-play-$i"
+    LAST=06-play-$i
     n=$(probe "06-play-$i" notes)
     e=$(probe "06-play-$i" effect)
     if [ "$n" -gt "$BEST_NOTES" ]; then BEST_NOTES=$n; NOTES_SHOT=06-play-$i; fi
     if [ "$e" -gt "$BEST_EFFECT" ]; then BEST_EFFECT=$e; EFFECT_SHOT=06-play-$i; fi
+    [ "$i" -ge 6 ] && [ "$BEST_NOTES" -ge 6 ] && [ "$BEST_EFFECT" -ge 150 ] && break
     sleep 0.35
 done
 echo "most note rows: $BEST_NOTES ($NOTES_SHOT); most hit-burst pixels: $BEST_EFFECT ($EFFECT_SHOT)"
@@ -269,11 +281,11 @@ echo "most note rows: $BEST_NOTES ($NOTES_SHOT); most hit-burst pixels: $BEST_EF
 [ -n "$EFFECT_SHOT" ] && cp "$SHOTS/$EFFECT_SHOT.png" "$SHOTS/08-play-hit-burst.png"
 [ "$(probe 06-play-1 frame)" -ge 20 ] || fail "the skin's frame is not drawn"
 [ "$(probe 06-play-1 bga)" -ge 30 ] || fail "no background picture"
-MOVED=$(image_diff 06-play-1 06-play-10)
+MOVED=$(image_diff 06-play-1 "$LAST")
 [ "$MOVED" -ge 2 ] || fail "the background movie does not move (difference $MOVED)"
 
 # Holding Z lights the first key lane's laser (DJ AUTO ignores the keys otherwise).
-UNLIT=$(probe 06-play-10 laser1)
+UNLIT=$(probe "$LAST" laser1)
 xdotool keydown z
 sleep 0.4
 shot 09-play-laser
