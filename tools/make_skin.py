@@ -228,7 +228,7 @@ def make_effect(out):
                     q = (x + 0.5 - px) ** 2 + (y + 0.5 - py) ** 2
                     if q < 16:
                         inten += 0.9 * (1 - t) * math.exp(-q / 2.2)
-                inten *= 1 - smooth(64, 80, r)
+                inten *= 1.35 * (1 - smooth(64, 80, r))
                 if inten <= 0.002:
                     continue
                 col = (clamp(0.42 * inten ** 1.7), clamp(0.68 * inten ** 1.25), clamp(1.0 * inten))
