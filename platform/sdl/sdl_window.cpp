@@ -175,6 +175,8 @@ int KitInit(void) {
         Shutdown();
         return -1;
     }
+    // Keys are lanes, not letters: no input method may catch them.
+    SDL_StopTextInput();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     TTF_Init();
     InputStart();
