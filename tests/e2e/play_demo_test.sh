@@ -61,10 +61,6 @@ unset SDL_VIDEODRIVER
 # running elsewhere on the machine from refusing ours, while our two copies still meet.
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-# Under the sanitizer build the leak check at exit sees blocks of X libraries that SDL has
-# already unloaded (no module left to suppress them by); the game's own leaks are the unit
-# tests' business, and this test wants the program's real exit status.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # --- helpers --------------------------------------------------------------
 WINDOW=

@@ -51,7 +51,6 @@ unset SDL_VIDEODRIVER
 # game running elsewhere cannot refuse ours while our two copies still meet.
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 windows() { xdotool search --name '^Vindaro$' 2>/dev/null; }
 
