@@ -337,8 +337,8 @@ def write_chart(song, out, wav_defs, bgm, notes, tempo_events, tempos):
     for i, bpm in sorted(song.get("bpm_defs", {}).items()):
         lines.append("#BPM%s %d" % (b36(i), bpm))
     lines += ["", "*---------------------- MAIN DATA FIELD", ""]
-    for m, spec in enumerate(song["measures"]):
-        length, pics = spec[5], spec[6]
+    for m, plan in enumerate(song["measures"]):
+        length, pics = plan[5], plan[6]
         steps = int(round(16 * length))
         if length != 1.0:
             lines.append("#%03d02:%s" % (m, repr(length)))

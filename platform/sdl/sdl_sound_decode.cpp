@@ -109,12 +109,12 @@ int ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const uin
 int DecodeWav(const uint8_t* data, size_t size, uint8_t** pcm, uint32_t* bytes) {
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!source) return -1;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &samples, &length)) return -1;
-    int status =
-        ConvertToMixFormat(spec.format, spec.channels, spec.freq, samples, length, pcm, bytes);
+    if (!SDL_LoadWAV_RW(source, 1, &wavFormat, &samples, &length)) return -1;
+    int status = ConvertToMixFormat(wavFormat.format, wavFormat.channels, wavFormat.freq, samples,
+                                    length, pcm, bytes);
     SDL_FreeWAV(samples);
     return status;
 }
