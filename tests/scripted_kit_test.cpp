@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,15 @@ struct ImageCase {
     std::string file;
     int width, height;  // -1: the load fails
 };
+
+// How a case reads in the test list (its name is already the test's suffix):
+// what the load gives.
+void PrintTo(const ImageCase& c, std::ostream* out) {
+    if (c.width < 0)
+        *out << "no image";
+    else
+        *out << c.width << " x " << c.height;
+}
 
 class ScriptedImages : public ScriptedKit, public testing::WithParamInterface<ImageCase> {};
 
