@@ -2,6 +2,8 @@
 // hold counters, and tells the lanes' presses.
 #include "play/key_input.h"
 
+#include <cstdint>
+
 #include "platform/kit.h"
 
 namespace {
@@ -37,8 +39,15 @@ int PollInput(KeyInput& input) {
     }
     if ((pad & kEscapeButtons) == kEscapeButtons) input.keyHeld[KeyEscape] = 1;
 
+    // The count has no cap of its own; it stops at the largest 32-bit value so
+    // that a hold of over a year never wraps round into a new press.
     for (int code = 0; code < 256; ++code) {
-        input.holdFrames[code] = input.keyHeld[code] ? input.holdFrames[code] + 1 : 0;
+        int32_t& frames = input.holdFrames[code];
+        if (!input.keyHeld[code]) {
+            frames = 0;
+        } else if (frames < INT32_MAX) {
+            ++frames;
+        }
     }
     return 0;
 }

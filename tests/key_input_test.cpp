@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/kit.h"
@@ -124,6 +125,19 @@ TEST_F(KeyInputTest, DetachedJoypadAddsNothing) {
     ScriptSetPadAttached(false);
     Apply({{}, PadUp | PadButton(1) | PadButton(8) | PadButton(9)});
     for (int code = 0; code < 256; ++code) EXPECT_EQ(input.holdFrames[code], 0) << code;
+}
+
+// A key held for longer than the counter can count stays held: it never
+// wraps round to a new press.
+TEST_F(KeyInputTest, CounterOfAVeryLongHoldStopsAtItsLargestValue) {
+    input.holdFrames[KeyZ] = INT32_MAX - 1;
+    Apply({{KeyZ}});
+    EXPECT_EQ(input.holdFrames[KeyZ], INT32_MAX);
+    Apply({{KeyZ}});
+    EXPECT_EQ(input.holdFrames[KeyZ], INT32_MAX);
+    EXPECT_EQ(IsLanePressed(input, 1), 0);
+    Apply({});
+    EXPECT_EQ(input.holdFrames[KeyZ], 0);
 }
 
 TEST_F(KeyInputTest, PressBetweenTwoPollsIsNeverSeen) {
