@@ -54,6 +54,22 @@ bool WasDrawn(const std::string& text) {
     return false;
 }
 
+// The screen's calls with each run of texts folded into one "draw".
+std::vector<std::string> PassShape() {
+    std::vector<std::string> shape;
+    for (const KitCall& call : ScriptCalls()) {
+        const char* step = IsText(call)                   ? "draw"
+                           : call.op == KitOp::Present    ? "present"
+                           : call.op == KitOp::Clear      ? "clear"
+                           : call.op == KitOp::CreateFont ? "font"
+                           : call.op == KitOp::DeleteFont ? "delete font"
+                                                          : nullptr;
+        if (step == nullptr || (!shape.empty() && shape.back() == "draw" && IsText(call))) continue;
+        shape.push_back(step);
+    }
+    return shape;
+}
+
 const char* const kHiddenHeader = "裏option 0はOFF, 1はON　　選曲に戻るにはF5";
 
 class MusicSelectTest : public ::testing::Test {
@@ -135,6 +151,19 @@ TEST_F(MusicSelectTest, FirstPassShowsTheSongOptionsAndHelp) {
 
     EXPECT_EQ(state_->chosenFolder, "song0/");
     EXPECT_EQ(state_->chosenChartFile, "chart0.bme");
+}
+
+TEST_F(MusicSelectTest, EachPassPresentsClearsThenDrawsAndLeavingShowsTheLast) {
+    RunLeavingAt(40);  // V goes down in the third pass
+    EXPECT_EQ(PassShape(), (std::vector<std::string>{"font", "present", "clear", "draw", "present",
+                                                     "clear", "draw", "present", "clear", "draw",
+                                                     "delete font", "present", "clear"}));
+
+    // Already closed: no pass, but the same way out.
+    SetUp();
+    ScriptCloseWindow();
+    state_->RunMusicSelect();
+    EXPECT_EQ(PassShape(), (std::vector<std::string>{"font", "delete font", "present", "clear"}));
 }
 
 TEST_F(MusicSelectTest, HighSpeedStopsExactlyAtItsBounds) {
