@@ -63,28 +63,13 @@ struct PlayBench {
 
         gauge->SetUpGauge(Easy, 0, c.noteTotal);
         PlayState& s = *state;
-        s.laneCoverImage = KitLoadImage("files/pic/lanecover.png", 0);
-        s.frameImage = KitLoadImage("files/pic/frame.png", 0);
-        s.whiteLedImage = KitLoadImage("files/pic/white_led.png", 0);
-        s.blueLedImage = KitLoadImage("files/pic/blue_led.png", 0);
-        s.laneImage = KitLoadImage("files/pic/lane.png", 0);
-        s.scratchLaserImage = KitLoadImage("files/pic/scrlas.png", 0);
-        s.blueLaserImage = KitLoadImage("files/pic/blas.png", 0);
-        s.whiteLaserImage = KitLoadImage("files/pic/wlas.png", 0);
-        s.barImage = KitLoadImage("files/pic/bar.png", 0);
-        KitLoadImageGrid("files/pic/Kelvo blue.png", 16, 16, 1, 181, 192, s.effectImages, 0);
+        LoadPlaySkin(s);
         s.djAuto = true;
         s.laneCoverY = -200;
     }
 
     ~PlayBench() {
-        const PlayState& s = *state;
-        for (int image :
-             {s.laneCoverImage, s.frameImage, s.whiteLedImage, s.blueLedImage, s.laneImage,
-              s.scratchLaserImage, s.blueLaserImage, s.whiteLaserImage, s.barImage}) {
-            KitDeleteImage(image);
-        }
-        for (int image : s.effectImages) KitDeleteImage(image);
+        ReleasePlaySkin(*state);
         for (int cell : gauge->gaugeCells) KitDeleteImage(cell);
         KitDeleteAllSounds();
     }

@@ -14,6 +14,13 @@
 int PlayChart(int laneCover, int gaugeType, bool laneLines, bool lasers, bool djAuto,
               std::string folder, std::string chartFile, double highSpeed);
 
+// Loads the play's nine skin images and sixteen hit-effect frames into state,
+// from files/pic of the working folder; a file that fails leaves -1.
+void LoadPlaySkin(PlayState& state);
+
+// Releases the images that LoadPlaySkin loaded.
+void ReleasePlaySkin(const PlayState& state);
+
 // Frame steps, in the order the frame loop runs them.
 
 // The next background image becomes current once reached; its movie starts.

@@ -11,28 +11,6 @@ namespace {
 constexpr int kEffectFrameCount = 16;
 constexpr int kGaugeCellCount = 6;
 
-void LoadSkin(PlayState& state) {
-    state.laneCoverImage = KitLoadImage("files/pic/lanecover.png", 0);
-    state.frameImage = KitLoadImage("files/pic/frame.png", 0);
-    state.whiteLedImage = KitLoadImage("files/pic/white_led.png", 0);
-    state.blueLedImage = KitLoadImage("files/pic/blue_led.png", 0);
-    state.laneImage = KitLoadImage("files/pic/lane.png", 0);
-    state.scratchLaserImage = KitLoadImage("files/pic/scrlas.png", 0);
-    state.blueLaserImage = KitLoadImage("files/pic/blas.png", 0);
-    state.whiteLaserImage = KitLoadImage("files/pic/wlas.png", 0);
-    state.barImage = KitLoadImage("files/pic/bar.png", 0);
-    KitLoadImageGrid("files/pic/Kelvo blue.png", kEffectFrameCount, 16, 1, 181, 192,
-                     state.effectImages, 0);
-}
-
-void ReleaseSkin(const PlayState& state) {
-    const int skin[] = {state.laneCoverImage, state.frameImage,      state.whiteLedImage,
-                        state.blueLedImage,   state.laneImage,       state.scratchLaserImage,
-                        state.blueLaserImage, state.whiteLaserImage, state.barImage};
-    for (int image : skin) KitDeleteImage(image);
-    for (int image : state.effectImages) KitDeleteImage(image);
-}
-
 void ReleaseGaugeCells(const GaugeState& gauge) {
     for (int k = 0; k < kGaugeCellCount; k++) KitDeleteImage(gauge.gaugeCells[k]);
 }
@@ -68,6 +46,28 @@ void RunFrames(ChartData& chart, PlayState& state, GaugeState& gauge) {
 }
 }  // namespace
 
+void LoadPlaySkin(PlayState& state) {
+    state.laneCoverImage = KitLoadImage("files/pic/lanecover.png", 0);
+    state.frameImage = KitLoadImage("files/pic/frame.png", 0);
+    state.whiteLedImage = KitLoadImage("files/pic/white_led.png", 0);
+    state.blueLedImage = KitLoadImage("files/pic/blue_led.png", 0);
+    state.laneImage = KitLoadImage("files/pic/lane.png", 0);
+    state.scratchLaserImage = KitLoadImage("files/pic/scrlas.png", 0);
+    state.blueLaserImage = KitLoadImage("files/pic/blas.png", 0);
+    state.whiteLaserImage = KitLoadImage("files/pic/wlas.png", 0);
+    state.barImage = KitLoadImage("files/pic/bar.png", 0);
+    KitLoadImageGrid("files/pic/Kelvo blue.png", kEffectFrameCount, 16, 1, 181, 192,
+                     state.effectImages, 0);
+}
+
+void ReleasePlaySkin(const PlayState& state) {
+    const int skin[] = {state.laneCoverImage, state.frameImage,      state.whiteLedImage,
+                        state.blueLedImage,   state.laneImage,       state.scratchLaserImage,
+                        state.blueLaserImage, state.whiteLaserImage, state.barImage};
+    for (int image : skin) KitDeleteImage(image);
+    for (int image : state.effectImages) KitDeleteImage(image);
+}
+
 int PlayChart(int laneCover, int gaugeType, bool laneLines, bool lasers, bool djAuto,
               std::string folder, std::string chartFile, double highSpeed) {
     auto chart = std::make_unique<ChartData>();
@@ -98,13 +98,13 @@ int PlayChart(int laneCover, int gaugeType, bool laneLines, bool lasers, bool dj
     }
 
     gauge->SetUpGauge(gaugeType, chart->gaugeTotal, chart->noteTotal);
-    LoadSkin(*state);
+    LoadPlaySkin(*state);
 
     // The window may have closed while the chart loaded: then no frame runs.
     if (KitProcessMessages() == 0) RunFrames(*chart, *state, *gauge);
     const int result = ShowResult(*chart, *state, *gauge);
 
-    ReleaseSkin(*state);
+    ReleasePlaySkin(*state);
     ReleaseGaugeCells(*gauge);
     gauge.reset();
     chart.reset();

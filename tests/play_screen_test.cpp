@@ -10,19 +10,6 @@
 
 namespace {
 
-void LoadSkin(PlayState& state) {
-    state.laneCoverImage = KitLoadImage("files/pic/lanecover.png", 0);
-    state.frameImage = KitLoadImage("files/pic/frame.png", 0);
-    state.whiteLedImage = KitLoadImage("files/pic/white_led.png", 0);
-    state.blueLedImage = KitLoadImage("files/pic/blue_led.png", 0);
-    state.laneImage = KitLoadImage("files/pic/lane.png", 0);
-    state.scratchLaserImage = KitLoadImage("files/pic/scrlas.png", 0);
-    state.blueLaserImage = KitLoadImage("files/pic/blas.png", 0);
-    state.whiteLaserImage = KitLoadImage("files/pic/wlas.png", 0);
-    state.barImage = KitLoadImage("files/pic/bar.png", 0);
-    KitLoadImageGrid("files/pic/Kelvo blue.png", 16, 16, 1, 181, 192, state.effectImages, 0);
-}
-
 // One expected call: an image draw, a blend switch or a text.
 struct Draw {
     KitOp op;
@@ -46,16 +33,11 @@ protected:
         gauge = std::make_unique<GaugeState>();
         state = std::make_unique<PlayState>();
         gauge->SetUpGauge(Easy, 0, 10);
-        LoadSkin(*state);
+        LoadPlaySkin(*state);
         ScriptClearCalls();
     }
     void TearDown() override {
-        for (int image : {state->laneCoverImage, state->frameImage, state->whiteLedImage,
-                          state->blueLedImage, state->laneImage, state->scratchLaserImage,
-                          state->blueLaserImage, state->whiteLaserImage, state->barImage}) {
-            KitDeleteImage(image);
-        }
-        for (int image : state->effectImages) KitDeleteImage(image);
+        ReleasePlaySkin(*state);
         for (int cell : gauge->gaugeCells) KitDeleteImage(cell);
         gauge.reset();
         chart.reset();
