@@ -18,31 +18,20 @@ void GaugeState::SetUpGauge(int type, int gaugeTotal, int noteTotal) {
     // the division out of it.
     const double rate = noteTotal > 0 ? rateBase / static_cast<double>(noteTotal) : 0.0;
 
-    switch (type) {
-        case ExHard: {
-            const double d[5] = {0.16, 0.16, 0.0, -10.0, -18.0};
-            for (int j = 0; j < 5; ++j) gaugeDelta[j] = d[j];
-            gauge = 100.0;
-            break;
-        }
-        case Hard: {
-            const double d[5] = {0.16, 0.16, 0.0, -4.0, -7.0};
-            for (int j = 0; j < 5; ++j) gaugeDelta[j] = d[j];
-            gauge = 100.0;
-            break;
-        }
-        case Normal: {
-            const double d[5] = {rate, rate, rate * 0.5, -4.0, -6.0};
-            for (int j = 0; j < 5; ++j) gaugeDelta[j] = d[j];
-            break;
-        }
-        default: {  // Easy
-            const double e = rate * 1.2;
-            const double d[5] = {e, e, e * 0.5, -3.2, -4.8};
-            for (int j = 0; j < 5; ++j) gaugeDelta[j] = d[j];
-            break;
-        }
-    }
+    const double e = rate * 1.2;
+
+    // KOOL, COOL, GOOD, BAD, POOR per type; the clear meters' gains scale
+    // with the chart, the losses are fixed.
+    const double deltas[4][5] = {
+        {0.16, 0.16, 0.0, -10.0, -18.0},       // EX-HARD
+        {0.16, 0.16, 0.0, -4.0, -7.0},         // HARD
+        {rate, rate, rate * 0.5, -4.0, -6.0},  // NORMAL
+        {e, e, e * 0.5, -3.2, -4.8},           // EASY
+    };
+    const int row = (type >= ExHard && type <= Easy) ? type : Easy;
+    for (int j = 0; j < 5; ++j) gaugeDelta[j] = deltas[row][j];
+    // The survival gauges start full; the clear meters keep their 20 %.
+    if (type == ExHard || type == Hard) gauge = 100.0;
 }
 
 void GaugeState::ApplyJudge(int judge) {
