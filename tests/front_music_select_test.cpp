@@ -287,6 +287,11 @@ TEST_F(MusicSelectTest, HeldKeyActsOnceAndCountsAtOpening) {
     ScriptKeyAt(2000, KeyZ, false);
     RunLeavingAt(2100);
     EXPECT_EQ(state_->highSpeed, 1.3 + 0.1);
+    // Each pass draws before its keys act: the raise shows from the second.
+    const auto passes = TextsByPass();
+    ASSERT_GE(passes.size(), 2u);
+    EXPECT_EQ(passes[0][3].text, "HIGHSPEED: 1.3");
+    EXPECT_EQ(passes[1][3].text, "HIGHSPEED: 1.4");
 
     // V still down when the screen opens again starts the song at once.
     ScriptAdvanceMillis(100);
