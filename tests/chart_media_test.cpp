@@ -10,6 +10,7 @@
 namespace {
 
 using chart_test::ChartTest;
+using chart_test::HighSpeedSevenTenths;
 using chart_test::LanePositions;
 namespace fs = std::filesystem;
 
@@ -231,12 +232,6 @@ TEST_F(ChartTest, ChartWithoutBmpLinesTriesSlotZeroOnly) {
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0].text, "");
     EXPECT_EQ(chart.bmpHandles[0], -1);
-}
-
-double HighSpeedSevenTenths() {
-    double h = 1.3;
-    for (int i = 0; i < 6; i++) h -= 0.1;
-    return h;
 }
 
 TEST_F(ChartTest, BarLines) {

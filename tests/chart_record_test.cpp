@@ -10,6 +10,7 @@
 namespace {
 
 using chart_test::ChartTest;
+using chart_test::HighSpeedSevenTenths;
 namespace fs = std::filesystem;
 
 TEST_F(ChartTest, NewRecordHoldsTheDefaultsAndTheImages) {
@@ -96,13 +97,6 @@ TEST(ChartIndex, CompareEventPosComparesPositionsOnly) {
     BgmEvent low{INT32_MIN, 1}, high{INT32_MAX, 1};
     EXPECT_LT(CompareEventPos(&low, &high), 0);
     EXPECT_GT(CompareEventPos(&high, &low), 0);
-}
-
-// Six steps of -0.1 from 1.3, as the selection screen produces 0.7.
-double HighSpeedSevenTenths() {
-    double h = 1.3;
-    for (int i = 0; i < 6; i++) h -= 0.1;
-    return h;
 }
 
 TEST_F(ChartTest, PositionFigures) {

@@ -132,4 +132,12 @@ inline std::vector<int> LanePositions(const ChartData& chart, int lane) {
     return positions;
 }
 
+// Six steps of -0.1 from 1.3, as the selection screen produces 0.7: the
+// hi-speed at which a note and its bar line lie a pixel apart.
+inline double HighSpeedSevenTenths() {
+    double h = 1.3;
+    for (int i = 0; i < 6; i++) h -= 0.1;
+    return h;
+}
+
 }  // namespace chart_test
