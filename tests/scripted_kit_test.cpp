@@ -3,6 +3,7 @@
 // record of draws, and media handles that know their files.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -184,6 +185,17 @@ TEST_F(ScriptedKit, WaitKeyWithNoInputEndsAtTheTimeLimit) {
     EXPECT_EQ(KitWaitKey(), 0);
     EXPECT_EQ(KitMillis(), 5000);
     EXPECT_NE(KitProcessMessages(), 0);
+}
+
+// The clock moves from negative readings as from any other and stops at
+// its end instead of wrapping round.
+TEST_F(ScriptedKit, ClockAdvancesFromNegativeReadingsAndStopsAtItsEnd) {
+    ScriptSetMillis(-100);
+    ScriptAdvanceMillis(50);
+    EXPECT_EQ(KitMillis(), -50);
+    ScriptSetMillis(INT_MAX - 5);
+    Sleep(10);
+    EXPECT_EQ(KitMillis(), INT_MAX);
 }
 
 TEST_F(ScriptedKit, DrawsOfAFrameAreRecordedInOrder) {

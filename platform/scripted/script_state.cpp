@@ -113,7 +113,9 @@ void ScriptSetMillis(int ms) { Script().millis = ms; }
 void ScriptAdvanceMillis(int ms) {
     int& millis = Script().millis;
     if (ms <= 0) return;
-    millis = ms > INT_MAX - millis ? INT_MAX : millis + ms;
+    // The clock stops at its end rather than wrap: scripted events stay in order.
+    const long long next = static_cast<long long>(millis) + ms;
+    millis = next > INT_MAX ? INT_MAX : static_cast<int>(next);
 }
 int ScriptMillis() { return Script().millis; }
 void ScriptSetPresentMillis(int ms) { Script().presentMillis = ms < 0 ? 0 : ms; }
