@@ -2,20 +2,18 @@
 // sounds, tempo changes, the lane-cover keys, the scroll and the end of the
 // chart.
 #include "platform/kit.h"
+#include "play/judgement_line.h"
 #include "play/play.h"
 #include "play/whole_number.h"
 
 namespace {
-// How far the scroll has carried position pos past the judgement line.
-double Distance(const ChartData& chart, double pos) { return (chart.scrollPos - 315.0) - pos; }
-
 bool IsIndex(int index) { return index >= 0 && index < kIndexCount; }
 }  // namespace
 
 void AdvanceBga(ChartData& chart, PlayState& state) {
     const int next = state.bgaIndex + 1;
     if (next >= chart.bgaCount || next >= kMaxBgaEvents) return;
-    if (Distance(chart, chart.bgaEvents[next].pos) < 0) return;
+    if (DistancePastLine(chart, chart.bgaEvents[next].pos) < 0) return;
     state.bgaIndex = next;
     const int bmp = chart.bgaEvents[next].bmp;
     if (IsIndex(bmp)) KitPlayMovieImage(chart.bmpHandles[bmp], 1, 0);
@@ -24,7 +22,7 @@ void AdvanceBga(ChartData& chart, PlayState& state) {
 void StartBgmGroup(ChartData& chart, PlayState& state) {
     const int count = chart.bgmCount < kMaxBgmEvents ? chart.bgmCount : kMaxBgmEvents;
     if (state.bgmIndex < 0 || state.bgmIndex >= count) return;
-    if (!(Distance(chart, chart.bgmEvents[state.bgmIndex].pos) > 0)) return;
+    if (!(DistancePastLine(chart, chart.bgmEvents[state.bgmIndex].pos) > 0)) return;
     // The events that share the first one's position start with it, in this
     // one frame.
     do {
@@ -41,7 +39,7 @@ void ApplyTempoEvent(ChartData& chart, PlayState& state) {
     const BpmEvent& event = chart.bpmEvents[state.bpmIndex];
     // A tempo of 0 ends the list: neither it nor anything after it applies.
     if (event.bpm == 0.0) return;
-    if (!(Distance(chart, event.pos) > 0)) return;
+    if (!(DistancePastLine(chart, event.pos) > 0)) return;
     chart.bpmShown = TruncToInt(event.bpm);
     state.bpmIndex++;
     chart.scrollSpeed = chart.pixelsPerMeasure / (14400.0 / event.bpm) * chart.highSpeed;

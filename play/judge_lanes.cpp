@@ -3,11 +3,10 @@
 #include <cmath>
 
 #include "platform/kit.h"
+#include "play/judgement_line.h"
 #include "play/play.h"
 
 namespace {
-
-constexpr double kJudgeLineOffset = 315.0;
 
 // Window half-widths in frames of scroll, KOOL to POOR.
 constexpr double kWindowFrames[5] = {2.0, 5.0, 11.0, 13.0, 14.0};
@@ -24,8 +23,7 @@ bool HasNote(const ChartData& chart, int lane, int k) {
 
 // How far the scroll has carried the note past the line; negative while early.
 double Distance(const ChartData& chart, int lane, int k) {
-    return (chart.scrollPos - kJudgeLineOffset) -
-           static_cast<double>(chart.noteRows[k].lanePos[lane]);
+    return DistancePastLine(chart, static_cast<double>(chart.noteRows[k].lanePos[lane]));
 }
 
 // The distance cut toward zero to whole pixels. Kept as a double so that
