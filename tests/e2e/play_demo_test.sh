@@ -8,11 +8,12 @@
 set -u
 
 GAME=$(realpath "${1:?usage: play_demo_test.sh path/to/vindaro}")
+source "$(dirname "$(realpath "$0")")/lib/x_display.sh"
 cd "${VINDARO_SOURCE_DIR:-$(dirname "$0")/../..}" || exit 1
 for tool in Xvfb xdotool import convert tesseract python3; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
-        exit 0
+        exit 77
     fi
 done
 # ImageMagick's convert, not a look-alike earlier in PATH
@@ -47,20 +48,7 @@ die() {
 }
 
 # --- a display of our own -------------------------------------------------
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-done
-[ -s "$WORK/display" ] || die "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$WORK/display")"
-export SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
-# The one-copy lock lives in the runtime folder: a folder of the test's own keeps a game
-# running elsewhere on the machine from refusing ours, while our two copies still meet.
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+start_display "$WORK" 640x480x24 || die "Xvfb did not start"
 
 # --- helpers --------------------------------------------------------------
 WINDOW=
@@ -163,47 +151,6 @@ image_diff() {  # image_diff A B: mean absolute difference of two screenshots ov
 
 window_count() {
     xdotool search --name '^Vindaro$' 2>/dev/null | wc -l
-}
-
-# Asks the window to close the way a window manager's close button does (WM_DELETE_WINDOW),
-# speaking the X protocol directly: there is no window manager on this display.
-close_window() {
-    python3 - "$1" <<'EOF'
-import os, socket, struct, sys
-win = int(sys.argv[1])
-number = os.environ["DISPLAY"].split(":")[1].split(".")[0]
-s = socket.socket(socket.AF_UNIX)
-s.connect("/tmp/.X11-unix/X" + number)
-def recv(n):
-    b = b""
-    while len(b) < n:
-        c = s.recv(n - len(b))
-        if not c:
-            sys.exit("X server closed the connection")
-        b += c
-    return b
-s.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
-head = recv(8)
-recv(struct.unpack("<H", head[6:8])[0] * 4)
-if head[0] != 1:
-    sys.exit("X server refused the connection")
-def reply():
-    while True:
-        r = recv(32)
-        if r[0] == 1:
-            return r + recv(struct.unpack("<I", r[4:8])[0] * 4)
-        if r[0] == 0:
-            sys.exit("X error %d" % r[1])
-def intern(name):
-    pad = (4 - len(name) % 4) % 4
-    s.sendall(struct.pack("<BBHHxx", 16, 0, (8 + len(name) + pad) // 4, len(name)) + name + b"\0" * pad)
-    return struct.unpack("<I", reply()[8:12])[0]
-protocols, delete = intern(b"WM_PROTOCOLS"), intern(b"WM_DELETE_WINDOW")
-event = struct.pack("<BBHII5I", 33, 32, 0, win, protocols, delete, 0, 0, 0, 0)
-s.sendall(struct.pack("<BBHII", 25, 0, 11, win, 0) + event)
-s.sendall(struct.pack("<BxH", 43, 1))  # GetInputFocus: its reply means the event went out
-reply()
-EOF
 }
 
 # --- start-up: the selection screen with the first demo song -------------

@@ -1,0 +1,30 @@
+# x_display.sh -- sourced by the end-to-end tests: a virtual X display of the
+# test's own for the real game, and the window manager's close request.
+
+E2E_LIB=$(dirname "${BASH_SOURCE[0]}")
+
+# start_display WORK SIZE: starts Xvfb (SIZE as 640x480x24) on a free display
+# and exports DISPLAY; XVFB_PID names the server. Returns 1 when it does not
+# start. The game gets dummy audio and a runtime folder of the test's own, so
+# a game running elsewhere on the machine cannot refuse ours through its
+# one-copy lock, while the test's own copies still meet there.
+start_display() {
+    local work=$1 size=$2
+    Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || return 1
+    export DISPLAY=":$(head -n1 "$work/display")"
+    export SDL_AUDIODRIVER=dummy
+    unset SDL_VIDEODRIVER
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# close_window ID: what a window manager's close button sends.
+close_window() {
+    python3 "$E2E_LIB/close_window.py" "$1"
+}
