@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ struct SetUpCase {
     double start;
     double delta[5];
 };
+void PrintTo(const SetUpCase& c, std::ostream* out) { *out << c.name; }
 
 class GaugeSetUpTest : public GaugeTest, public ::testing::WithParamInterface<SetUpCase> {};
 
@@ -94,6 +96,7 @@ struct SequenceCase {
     bool dead;
     int combo;
 };
+void PrintTo(const SequenceCase& c, std::ostream* out) { *out << c.name; }
 
 class GaugeSequenceTest : public GaugeTest, public ::testing::WithParamInterface<SequenceCase> {};
 
@@ -171,6 +174,7 @@ struct CellCase {
     // gaugeCells index of a lit and an unlit cell, below 40 and from 40 up.
     int litLow, litHigh, unlitLow, unlitHigh;
 };
+void PrintTo(const CellCase& c, std::ostream* out) { *out << c.name; }
 
 class GaugeCellTest : public GaugeTest, public ::testing::WithParamInterface<CellCase> {};
 
@@ -219,6 +223,7 @@ struct JudgeTextCase {
     std::vector<std::string> texts;
     std::vector<int> xs;
 };
+void PrintTo(const JudgeTextCase& c, std::ostream* out) { *out << c.name; }
 
 class JudgeTextTest : public GaugeTest, public ::testing::WithParamInterface<JudgeTextCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "platform/kit.h"
@@ -86,6 +87,7 @@ struct WindowCase {
     double d;
     int judge;  // None: the press judges nothing
 };
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
 
 class StrikeWindowTest : public JudgeLanesTest, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -146,6 +148,7 @@ struct MissCase {
     double d;
     bool missed;
 };
+void PrintTo(const MissCase& c, std::ostream* out) { *out << c.name; }
 
 class MissRuleTest : public JudgeLanesTest, public ::testing::WithParamInterface<MissCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "platform/kit.h"
@@ -42,6 +43,7 @@ struct HoldCase {
     int code;
     std::vector<int> counters;  // holdFrames[code] after each poll
 };
+void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
 
 class HoldCounterTest : public KeyInputTest, public ::testing::WithParamInterface<HoldCase> {};
 
@@ -167,6 +169,7 @@ struct TurntableCase {
     std::vector<Poll> polls;
     std::vector<int> pressed;  // IsLanePressed(lane 0) after each poll
 };
+void PrintTo(const TurntableCase& c, std::ostream* out) { *out << c.name; }
 
 class TurntableTest : public KeyInputTest, public ::testing::WithParamInterface<TurntableCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "platform/common/path_resolve.h"
@@ -21,6 +22,9 @@ struct PathCase {
     std::string written;  // as the game names it, relative to the folder
     bool found;
 };
+
+// ctest lists the case by what it expects, not by its bytes.
+void PrintTo(const PathCase& c, std::ostream* out) { *out << (c.found ? "found" : "not found"); }
 
 class PathTable : public testing::TestWithParam<PathCase> {};
 

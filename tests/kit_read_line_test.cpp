@@ -2,6 +2,7 @@
 // use it: line ends, long lines in pieces, double-byte characters kept whole.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct ReadLineCase {
     int bufferSize;
     std::vector<std::string> lines;  // what arrives before the end of the file
 };
+
+// ctest lists the case by its shape, not by its bytes.
+void PrintTo(const ReadLineCase& c, std::ostream* out) {
+    *out << c.bytes.size() << " bytes, buffer " << c.bufferSize << ", " << c.lines.size()
+         << " lines";
+}
 
 std::string Run(char c, size_t count) { return std::string(count, c); }
 
