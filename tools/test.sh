@@ -7,11 +7,32 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 jobs=$(nproc)
 status=0
+passed=0
+failed=0
+
+# run_ctest DIR: the build's tests; their counts go into the closing line.
+run_ctest() {
+  local log
+  log=$(mktemp)
+  (cd "$1" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$log" || status=1
+  local summary
+  summary=$(grep -E 'tests failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -z "$summary" ]; then
+    status=1
+  else
+    local bad total
+    bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")
+    total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$summary")
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  fi
+  rm -f "$log"
+}
 
 echo "== normal build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVINDARO_SDL=ON > /dev/null
 cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs") || status=1
+run_ctest build
 
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVINDARO_SANITIZE=ON -DVINDARO_SDL=ON -DVINDARO_BENCH=OFF > /dev/null
@@ -19,7 +40,7 @@ cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-asan && ctest --output-on-failure -j "$jobs") || status=1
+run_ctest build-asan
 
 echo "== chart fuzzer (clang, libFuzzer, 60 s)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVINDARO_FUZZ=ON \
@@ -28,12 +49,14 @@ cmake --build build-fuzz --target chart_fuzz -j "$jobs"
 mkdir -p build-fuzz/corpus
 seeds=()
 [ -d tests/data/chart/corpus ] && seeds+=(tests/data/chart/corpus)
-./build-fuzz/chart_fuzz -max_total_time=60 -max_len=8192 -rss_limit_mb=4096 build-fuzz/corpus "${seeds[@]}" \
-  2>&1 | tail -n 5 || status=1
-
-if [ $status -ne 0 ]; then
-  echo "test.sh: FAILED"
+if ./build-fuzz/chart_fuzz -max_total_time=60 -max_len=8192 -rss_limit_mb=4096 build-fuzz/corpus \
+  "${seeds[@]}" 2>&1 | tail -n 5; then
+  passed=$((passed + 1))
 else
-  echo "test.sh: all passed"
+  failed=$((failed + 1))
+  status=1
 fi
+
+[ $status -eq 0 ] || [ $failed -gt 0 ] || failed=1  # a build or run that broke
+echo "tests: $passed passed, $failed failed"
 exit $status
