@@ -29,6 +29,14 @@ run_ctest() {
   rm -f "$log"
 }
 
+echo "== style (clang-format)"
+if git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  status=1
+fi
+
 echo "== normal build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVINDARO_SDL=ON > /dev/null
 cmake --build build -j "$jobs"
