@@ -3,15 +3,16 @@
 //
 // Build and run by hand (it is not part of the game's build):
 //   g++ -O2 -std=c++20 tools/make_movie.cpp -o /tmp/make_movie -ltheoraenc -ltheoradec -logg
+// (the normal build also compiles it, as make_movie).
 //   /tmp/make_movie files/songs/signal/signal.ogv 36
-#include <theora/theoraenc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "theora_writer.h"
 
 namespace {
 
@@ -68,17 +69,6 @@ unsigned char Byte(double v) {
     return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 255.0)));
 }
 
-int WritePages(ogg_stream_state* stream, FILE* out, bool flush) {
-    ogg_page page;
-    while (flush ? ogg_stream_flush(stream, &page) : ogg_stream_pageout(stream, &page)) {
-        if (fwrite(page.header, 1, page.header_len, out) != static_cast<size_t>(page.header_len) ||
-            fwrite(page.body, 1, page.body_len, out) != static_cast<size_t>(page.body_len)) {
-            return -1;
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,12 +77,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int frames = std::atoi(argv[2]) * kFps;
-    FILE* out = std::fopen(argv[1], "wb");
-    if (!out) {
-        std::perror(argv[1]);
-        return 1;
-    }
-
     th_info info;
     th_info_init(&info);
     info.frame_width = kSize;
@@ -110,28 +94,13 @@ int main(int argc, char** argv) {
     info.target_bitrate = 0;
     info.quality = 30;
     info.keyframe_granule_shift = 6;
-    th_enc_ctx* enc = th_encode_alloc(&info);
+    TheoraWriter writer;
+    const int opened = TheoraOpenWriter(writer, argv[1], info, 0x56494e44);
     th_info_clear(&info);
-    if (!enc) {
-        std::fprintf(stderr, "theora encoder refused the settings\n");
+    if (opened != 0) {
+        std::fprintf(stderr, "make_movie: cannot start %s\n", argv[1]);
         return 1;
     }
-
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 0x56494e44);  // a fixed serial keeps the output reproducible
-    th_comment comment;
-    th_comment_init(&comment);
-    ogg_packet packet;
-    int first = 1;
-    while (th_encode_flushheader(enc, &comment, &packet) > 0) {
-        ogg_stream_packetin(&stream, &packet);
-        if (first) {  // the first header packet goes alone on the first page
-            WritePages(&stream, out, true);
-            first = 0;
-        }
-    }
-    WritePages(&stream, out, true);
-    th_comment_clear(&comment);
 
     std::vector<unsigned char> lumaPlane(kSize * kSize), cbPlane(kSize * kSize / 4),
         crPlane(kSize * kSize / 4);
@@ -169,23 +138,12 @@ int main(int argc, char** argv) {
         planes[0] = {kSize, kSize, kSize, lumaPlane.data()};
         planes[1] = {kSize / 2, kSize / 2, kSize / 2, cbPlane.data()};
         planes[2] = {kSize / 2, kSize / 2, kSize / 2, crPlane.data()};
-        if (th_encode_ycbcr_in(enc, planes) != 0) {
-            std::fprintf(stderr, "theora encoder rejected frame %d\n", f);
-            return 1;
-        }
-        const int last = f == frames - 1;
-        while (th_encode_packetout(enc, last, &packet) > 0) {
-            ogg_stream_packetin(&stream, &packet);
-        }
-        if (WritePages(&stream, out, false) != 0) {
-            std::perror(argv[1]);
+        if (TheoraWriteFrame(writer, planes, f == frames - 1) != 0) {
+            std::fprintf(stderr, "make_movie: frame %d could not be written\n", f);
             return 1;
         }
     }
-    WritePages(&stream, out, true);
-    ogg_stream_clear(&stream);
-    th_encode_free(enc);
-    if (std::fclose(out) != 0) {
+    if (TheoraCloseWriter(writer) != 0) {
         std::perror(argv[1]);
         return 1;
     }

@@ -8,15 +8,15 @@
 // The 4:2:0 movie has 8 frames at 10 per second, frame 3 repeated twice more
 // as duplicate frames (10 frame times in all); the others have 3 frames.
 //
-// Build: g++ -std=c++20 -O1 tools/make_test_movie.cpp -o make_test_movie
+// Build (the normal build also compiles it, as make_test_movie):
+//   g++ -std=c++20 -O1 tools/make_test_movie.cpp -o make_test_movie
 //   $(pkg-config --cflags --libs theoraenc theoradec ogg)
-#include <ogg/ogg.h>
-#include <theora/theoraenc.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "theora_writer.h"
 
 namespace {
 
@@ -41,14 +41,6 @@ Colour ColourAt(int x, int y, int frame) {
     return x < PicX + PicWidth / 2 ? Red : Blue;
 }
 
-void WritePages(ogg_stream_state* stream, FILE* out, bool flush) {
-    ogg_page page;
-    while (flush ? ogg_stream_flush(stream, &page) : ogg_stream_pageout(stream, &page)) {
-        std::fwrite(page.header, 1, page.header_len, out);
-        std::fwrite(page.body, 1, page.body_len, out);
-    }
-}
-
 int WriteMovie(const std::string& path, th_pixel_fmt format, int frames, int dupAfter, int dups) {
     th_info info;
     th_info_init(&info);
@@ -66,24 +58,10 @@ int WriteMovie(const std::string& path, th_pixel_fmt format, int frames, int dup
     info.aspect_numerator = 1;
     info.aspect_denominator = 1;
     info.keyframe_granule_shift = 6;
-    th_enc_ctx* encoder = th_encode_alloc(&info);
+    TheoraWriter writer;
+    const int opened = TheoraOpenWriter(writer, path.c_str(), info, 0x5eed);
     th_info_clear(&info);
-    if (!encoder) return -1;
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return -1;
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 0x5eed);
-    th_comment comment;
-    th_comment_init(&comment);
-    ogg_packet packet;
-    bool first = true;
-    while (th_encode_flushheader(encoder, &comment, &packet) > 0) {
-        ogg_stream_packetin(&stream, &packet);
-        if (first) WritePages(&stream, out, true);  // the stream head alone on its page
-        first = false;
-    }
-    WritePages(&stream, out, true);
-    th_comment_clear(&comment);
+    if (opened != 0) return -1;
 
     const int xdec = (format & 1) ? 0 : 1;
     const int ydec = (format & 2) ? 0 : 1;
@@ -109,20 +87,11 @@ int WriteMovie(const std::string& path, th_pixel_fmt format, int frames, int dup
         }
         if (k == dupAfter) {
             int count = dups;
-            th_encode_ctl(encoder, TH_ENCCTL_SET_DUP_COUNT, &count, sizeof(count));
+            th_encode_ctl(writer.encoder, TH_ENCCTL_SET_DUP_COUNT, &count, sizeof(count));
         }
-        if (th_encode_ycbcr_in(encoder, planes) != 0) return -1;
-        int last = k == frames - 1;
-        while (th_encode_packetout(encoder, last, &packet) > 0) {
-            ogg_stream_packetin(&stream, &packet);
-            WritePages(&stream, out, false);
-        }
+        if (TheoraWriteFrame(writer, planes, k == frames - 1) != 0) return -1;
     }
-    WritePages(&stream, out, true);
-    ogg_stream_clear(&stream);
-    th_encode_free(encoder);
-    std::fclose(out);
-    return 0;
+    return TheoraCloseWriter(writer);
 }
 
 }  // namespace
