@@ -45,6 +45,18 @@ protected:
         return 0;
     }
 
+    // The key sound and the background sound were stopped before the result
+    // screen deleted every sound.
+    static void ExpectRecentSoundsStoppedBeforeDeletion() {
+        const int kick = HandleLoadedFrom(KitOp::LoadSound, "kick.wav");
+        const int bgm = HandleLoadedFrom(KitOp::LoadSound, "bgm.wav");
+        std::vector<int> stopped;
+        for (const KitCall& call : ScriptCallsOf(KitOp::StopSound)) stopped.push_back(call.handle);
+        EXPECT_NE(std::find(stopped.begin(), stopped.end(), kick), stopped.end());
+        EXPECT_NE(std::find(stopped.begin(), stopped.end(), bgm), stopped.end());
+        EXPECT_LT(FirstCallOf(KitOp::StopSound), FirstCallOf(KitOp::DeleteAllSounds));
+    }
+
     static bool Drawn(const std::string& text) {
         const std::vector<std::string> texts = ScriptDrawnTexts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -77,13 +89,7 @@ TEST_F(PlayChartTest, DjAutoPlaysTheChartToItsEndAndClears) {
     // Five key sounds and one background sound, then Escape stopped the
     // recent ones before the result deleted them all.
     EXPECT_EQ(ScriptCallsOf(KitOp::PlaySound).size(), 6u);
-    const int kick = HandleLoadedFrom(KitOp::LoadSound, "kick.wav");
-    const int bgm = HandleLoadedFrom(KitOp::LoadSound, "bgm.wav");
-    std::vector<int> stopped;
-    for (const KitCall& call : ScriptCallsOf(KitOp::StopSound)) stopped.push_back(call.handle);
-    EXPECT_NE(std::find(stopped.begin(), stopped.end(), kick), stopped.end());
-    EXPECT_NE(std::find(stopped.begin(), stopped.end(), bgm), stopped.end());
-    EXPECT_LT(FirstCallOf(KitOp::StopSound), FirstCallOf(KitOp::DeleteAllSounds));
+    ExpectRecentSoundsStoppedBeforeDeletion();
 
     // Each pass read the chart file through its own opening.
     EXPECT_EQ(ScriptCallsOf(KitOp::OpenFile).size(), 2u);
@@ -112,13 +118,7 @@ TEST_F(PlayChartTest, AnExHardGaugeDiesOnMissesAndTheSoundsAreStopped) {
     EXPECT_EQ(texts[7], "POOR : 6") << "the sixth POOR from 100 kills an EX-HARD gauge";
     EXPECT_FALSE(Drawn("[EOF] press ESC key"));
 
-    const int kick = HandleLoadedFrom(KitOp::LoadSound, "kick.wav");
-    const int bgm = HandleLoadedFrom(KitOp::LoadSound, "bgm.wav");
-    std::vector<int> stopped;
-    for (const KitCall& call : ScriptCallsOf(KitOp::StopSound)) stopped.push_back(call.handle);
-    EXPECT_NE(std::find(stopped.begin(), stopped.end(), kick), stopped.end());
-    EXPECT_NE(std::find(stopped.begin(), stopped.end(), bgm), stopped.end());
-    EXPECT_LT(FirstCallOf(KitOp::StopSound), FirstCallOf(KitOp::DeleteAllSounds));
+    ExpectRecentSoundsStoppedBeforeDeletion();
     ExpectEverythingReleased();
 }
 
