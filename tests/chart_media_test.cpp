@@ -17,19 +17,19 @@ namespace fs = std::filesystem;
 const int kWhite = KitColor(255, 255, 255);
 
 // The calls of each screen: the calls up to and including each KitClearScreen.
-std::vector<std::vector<KitCall>> Screens() {
-    std::vector<std::vector<KitCall>> screens(1);
-    for (const KitCall& call : ScriptCalls()) {
+std::vector<std::vector<ScriptCall>> Screens() {
+    std::vector<std::vector<ScriptCall>> screens(1);
+    for (const ScriptCall& call : ScriptCalls()) {
         screens.back().push_back(call);
-        if (call.op == KitOp::Clear) screens.emplace_back();
+        if (call.op == ScriptOp::Clear) screens.emplace_back();
     }
     return screens;
 }
 
-std::vector<KitCall> TextsOf(const std::vector<KitCall>& calls) {
-    std::vector<KitCall> texts;
-    for (const KitCall& call : calls) {
-        if (call.op == KitOp::DrawText) texts.push_back(call);
+std::vector<ScriptCall> TextsOf(const std::vector<ScriptCall>& calls) {
+    std::vector<ScriptCall> texts;
+    for (const ScriptCall& call : calls) {
+        if (call.op == ScriptOp::DrawText) texts.push_back(call);
     }
     return texts;
 }
@@ -37,7 +37,7 @@ std::vector<KitCall> TextsOf(const std::vector<KitCall>& calls) {
 // The drawn texts that begin with prefix.
 std::vector<std::string> TextsStartingWith(const std::string& prefix) {
     std::vector<std::string> found;
-    for (const KitCall& call : ScriptCallsOf(KitOp::DrawText)) {
+    for (const ScriptCall& call : ScriptCallsOf(ScriptOp::DrawText)) {
         if (call.text.compare(0, prefix.size(), prefix) == 0) found.push_back(call.text);
     }
     return found;
@@ -72,18 +72,18 @@ TEST_F(ChartTest, ChartsWithoutKeySoundsEndOnTheErrorScreen) {
         ScriptTapKey(ScriptMillis() + 500, KeyX);
         EXPECT_EQ(LoadFile(chart, "chart.bms", ""), -1) << c.name;
 
-        std::vector<KitOp> ops;
-        for (const KitCall& call : ScriptCalls()) {
-            if (call.op != KitOp::DrawText && call.op != KitOp::OpenFile &&
-                call.op != KitOp::CloseFile) {
+        std::vector<ScriptOp> ops;
+        for (const ScriptCall& call : ScriptCalls()) {
+            if (call.op != ScriptOp::DrawText && call.op != ScriptOp::OpenFile &&
+                call.op != ScriptOp::CloseFile) {
                 ops.push_back(call.op);
             }
         }
-        EXPECT_EQ(ops, (std::vector<KitOp>{KitOp::Present, KitOp::Clear, KitOp::WaitKey}))
+        EXPECT_EQ(ops, (std::vector<ScriptOp>{ScriptOp::Present, ScriptOp::Clear, ScriptOp::WaitKey}))
             << c.name;
-        std::vector<KitCall> texts = TextsOf(ScriptCalls());
+        std::vector<ScriptCall> texts = TextsOf(ScriptCalls());
         ASSERT_FALSE(texts.empty()) << c.name;
-        const KitCall& error = texts.back();
+        const ScriptCall& error = texts.back();
         EXPECT_EQ(error.text,
                   "Error:wav/oggファイルが定義されていないよ キーを押すと選曲に戻ります")
             << c.name;
@@ -130,7 +130,7 @@ TEST_F(ChartTest, KeySoundFileChoice) {
         ChartData& chart = NewChart(1.0);
         HoldKey();
         ASSERT_EQ(Load(chart, {"#WAV01 x.ogg", "#00111:01"}, "song/"), 0) << c.name;
-        std::vector<KitCall> loads = ScriptCallsOf(KitOp::LoadSound);
+        std::vector<ScriptCall> loads = ScriptCallsOf(ScriptOp::LoadSound);
         if (*c.loaded == '\0') {
             EXPECT_TRUE(loads.empty()) << c.name;
             EXPECT_EQ(chart.wavHandles[1], 0) << c.name;
@@ -183,17 +183,17 @@ TEST_F(ChartTest, ProgressTextsFollowAboutOneSlotInTen) {
             EXPECT_EQ(wavTexts.front(), wavPrefix + "　0 / " + std::to_string(c.highest));
         }
         // Each progress text stands alone on its screen, images before sounds.
-        std::vector<std::vector<KitCall>> screens = Screens();
+        std::vector<std::vector<ScriptCall>> screens = Screens();
         int progressScreens = 0;
         bool soundsBegun = false;
-        for (const std::vector<KitCall>& screen : screens) {
-            std::vector<KitCall> texts = TextsOf(screen);
+        for (const std::vector<ScriptCall>& screen : screens) {
+            std::vector<ScriptCall> texts = TextsOf(screen);
             if (texts.empty()) continue;
             ASSERT_EQ(texts.size(), 1u);
             EXPECT_EQ(texts[0].x, 10);
             EXPECT_EQ(texts[0].y, 330);
             EXPECT_EQ(texts[0].colour, kWhite);
-            EXPECT_EQ(screen[screen.size() - 2].op, KitOp::Present);
+            EXPECT_EQ(screen[screen.size() - 2].op, ScriptOp::Present);
             bool sound = texts[0].text.compare(0, wavPrefix.size(), wavPrefix) == 0;
             EXPECT_FALSE(soundsBegun && !sound);
             soundsBegun = soundsBegun || sound;
@@ -209,9 +209,9 @@ TEST_F(ChartTest, ImageSlots) {
     HoldKey();
     ASSERT_EQ(
         Load(chart, {"#WAV01 x.wav", "#BMP01 back.bmp", "#BMP02", "#BMP04 none.bmp"}, "song/"), 0);
-    std::vector<KitCall> loads = ScriptCallsOf(KitOp::LoadImage);
+    std::vector<ScriptCall> loads = ScriptCallsOf(ScriptOp::LoadImage);
     std::vector<std::string> paths;
-    for (const KitCall& call : loads) paths.push_back(call.text);
+    for (const ScriptCall& call : loads) paths.push_back(call.text);
     // Slot 2 names no file and is not loaded; slots 0 and 3 have no name.
     EXPECT_EQ(paths, (std::vector<std::string>{"", "song/back.bmp", "", "song/none.bmp"}));
     EXPECT_EQ(chart.bmpHandles[0], -1);
@@ -228,7 +228,7 @@ TEST_F(ChartTest, ChartWithoutBmpLinesTriesSlotZeroOnly) {
     ChartData& chart = NewChart(1.0);
     HoldKey();
     ASSERT_EQ(Load(chart, {"#WAV01 x.wav"}, "song/"), 0);
-    std::vector<KitCall> loads = ScriptCallsOf(KitOp::LoadImage);
+    std::vector<ScriptCall> loads = ScriptCallsOf(ScriptOp::LoadImage);
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0].text, "");
     EXPECT_EQ(chart.bmpHandles[0], -1);
@@ -307,10 +307,10 @@ TEST_F(ChartTest, SummaryScreenWaitsForAnyInput) {
     EXPECT_EQ(chart.totalNotes, 4);
 
     // Frames at 0, 16 and 32 ms; the key is down from 40 ms.
-    std::vector<std::vector<KitCall>> screens = Screens();
+    std::vector<std::vector<ScriptCall>> screens = Screens();
     ASSERT_EQ(screens.size(), 4u);
     EXPECT_TRUE(screens.back().empty() || TextsOf(screens.back()).empty());
-    std::vector<KitCall> texts = TextsOf(screens[1]);
+    std::vector<ScriptCall> texts = TextsOf(screens[1]);
     const char* lines[] = {
         "scr(1000F) : 4062", "Genre : Genre %s", "Name : Title", "Subtitle : Sub",
         "Artist : Artist",   "TOTAL : 300",      "BPM : 150",    "SCR   : 0",
@@ -340,7 +340,7 @@ TEST_F(ChartTest, SummaryScreenWaitsForAnyInput) {
     EXPECT_EQ(texts.back().text, "ロードが完了しました。");
     EXPECT_EQ(texts.back().x, 10);
     EXPECT_EQ(texts.back().y, 330);
-    EXPECT_EQ(screens[1][screens[1].size() - 2].op, KitOp::Present);
+    EXPECT_EQ(screens[1][screens[1].size() - 2].op, ScriptOp::Present);
     // The key that ended the summary is still down.
     EXPECT_NE(KitAnyInput(7), 0);
 }
@@ -363,8 +363,8 @@ TEST_F(ChartTest, SummaryEndsWithoutDrawingWhenInputIsHeldOrTheWindowClosed) {
         c.input();
         ChartData& chart = NewChart(1.3);
         ASSERT_EQ(Load(chart, kSummaryChart), 0) << c.name;
-        EXPECT_TRUE(ScriptCallsOf(KitOp::Present).empty()) << c.name;
-        EXPECT_TRUE(ScriptCallsOf(KitOp::DrawText).empty()) << c.name;
+        EXPECT_TRUE(ScriptCallsOf(ScriptOp::Present).empty()) << c.name;
+        EXPECT_TRUE(ScriptCallsOf(ScriptOp::DrawText).empty()) << c.name;
         EXPECT_EQ(chart.noteTotal, 4) << c.name;
         EXPECT_EQ(chart.totalNotes, 4) << c.name;
     }
@@ -374,7 +374,7 @@ TEST_F(ChartTest, ClosingTheWindowDuringTheSummaryReturnsZero) {
     ChartData& chart = NewChart(1.3);
     ScriptCloseWindowAt(100);
     ASSERT_EQ(Load(chart, kSummaryChart), 0);
-    EXPECT_GE(ScriptCallsOf(KitOp::Present).size(), 6u);
+    EXPECT_GE(ScriptCallsOf(ScriptOp::Present).size(), 6u);
 }
 
 }  // namespace

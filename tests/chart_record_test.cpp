@@ -46,7 +46,7 @@ TEST_F(ChartTest, NewRecordHoldsTheDefaultsAndTheImages) {
 TEST_F(ChartTest, ConstructorLoadsTheFourImagesInOrder) {
     ScriptClearCalls();
     ChartData* chart = new ChartData;
-    std::vector<KitCall> loads = ScriptCallsOf(KitOp::LoadImage);
+    std::vector<ScriptCall> loads = ScriptCallsOf(ScriptOp::LoadImage);
     ASSERT_EQ(loads.size(), 4u);
     EXPECT_EQ(loads[0].text, "files/pic/white.png");
     EXPECT_EQ(loads[1].text, "files/pic/blue.png");

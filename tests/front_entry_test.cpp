@@ -11,14 +11,14 @@
 
 namespace {
 
-std::vector<KitOp> Ops() {
-    std::vector<KitOp> ops;
-    for (const KitCall& call : ScriptCalls()) ops.push_back(call.op);
+std::vector<ScriptOp> Ops() {
+    std::vector<ScriptOp> ops;
+    for (const ScriptCall& call : ScriptCalls()) ops.push_back(call.op);
     return ops;
 }
 
-int IndexOf(KitOp op) {
-    const std::vector<KitOp> ops = Ops();
+int IndexOf(ScriptOp op) {
+    const std::vector<ScriptOp> ops = Ops();
     for (size_t i = 0; i < ops.size(); ++i)
         if (ops[i] == op) return static_cast<int>(i);
     return -1;
@@ -46,17 +46,17 @@ TEST_F(EntryTest, StartsTheKitRunsTheLoopAndShutsDown) {
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
 
     ExpectStartUpSettings();
-    const int init = IndexOf(KitOp::Init);
-    const int list = IndexOf(KitOp::OpenFile);
-    const int end = IndexOf(KitOp::End);
+    const int init = IndexOf(ScriptOp::Init);
+    const int list = IndexOf(ScriptOp::OpenFile);
+    const int end = IndexOf(ScriptOp::End);
     ASSERT_GE(init, 0);
     ASSERT_GE(list, 0);
     ASSERT_GE(end, 0);
     EXPECT_LT(init, list);
     EXPECT_LT(list, end);
     EXPECT_EQ(end, static_cast<int>(ScriptCalls().size()) - 1) << "KitEnd is the last call";
-    EXPECT_EQ(ScriptCallsOf(KitOp::End).size(), 1u);
-    EXPECT_EQ(ScriptCallsOf(KitOp::OpenFile)[0].text, "files/music.txt");
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::End).size(), 1u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::OpenFile)[0].text, "files/music.txt");
     EXPECT_FALSE(ScriptKitRunning());
 }
 
@@ -65,14 +65,14 @@ TEST_F(EntryTest, RefusedStartUpSkipsTheLoopAndTheShutDown) {
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
 
     // Both attempts were made, the settings in place for the second.
-    EXPECT_EQ(Ops(), (std::vector<KitOp>{KitOp::Init, KitOp::Init}));
+    EXPECT_EQ(Ops(), (std::vector<ScriptOp>{ScriptOp::Init, ScriptOp::Init}));
     ExpectStartUpSettings();
 }
 
 TEST_F(EntryTest, WindowClosedBeforeTheLoopReadsNothing) {
     ScriptCloseWindow();
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
-    EXPECT_EQ(Ops(), (std::vector<KitOp>{KitOp::Init, KitOp::End}));
+    EXPECT_EQ(Ops(), (std::vector<ScriptOp>{ScriptOp::Init, ScriptOp::End}));
 }
 
 }  // namespace

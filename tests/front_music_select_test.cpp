@@ -24,15 +24,15 @@ std::ostream& operator<<(std::ostream& out, const Drawn& d) {
     return out << "(" << d.x << ", " << d.y << ") \"" << d.text << "\"";
 }
 
-bool IsText(const KitCall& call) {
-    return call.op == KitOp::DrawText || call.op == KitOp::DrawTextWithFont;
+bool IsText(const ScriptCall& call) {
+    return call.op == ScriptOp::DrawText || call.op == ScriptOp::DrawTextWithFont;
 }
 
 // The texts of each pass: what was drawn after each present, up to the next.
 std::vector<std::vector<Drawn>> TextsByPass() {
     std::vector<std::vector<Drawn>> passes;
-    for (const KitCall& call : ScriptCalls()) {
-        if (call.op == KitOp::Present)
+    for (const ScriptCall& call : ScriptCalls()) {
+        if (call.op == ScriptOp::Present)
             passes.emplace_back();
         else if (IsText(call) && !passes.empty())
             passes.back().push_back({call.x, call.y, call.text});
@@ -43,7 +43,7 @@ std::vector<std::vector<Drawn>> TextsByPass() {
 // The last text drawn at x, y ("" when none).
 std::string LastTextAt(int x, int y) {
     std::string last;
-    for (const KitCall& call : ScriptCalls())
+    for (const ScriptCall& call : ScriptCalls())
         if (IsText(call) && call.x == x && call.y == y) last = call.text;
     return last;
 }
@@ -57,12 +57,12 @@ bool WasDrawn(const std::string& text) {
 // The screen's calls with each run of texts folded into one "draw".
 std::vector<std::string> PassShape() {
     std::vector<std::string> shape;
-    for (const KitCall& call : ScriptCalls()) {
+    for (const ScriptCall& call : ScriptCalls()) {
         const char* step = IsText(call)                   ? "draw"
-                           : call.op == KitOp::Present    ? "present"
-                           : call.op == KitOp::Clear      ? "clear"
-                           : call.op == KitOp::CreateFont ? "font"
-                           : call.op == KitOp::DeleteFont ? "delete font"
+                           : call.op == ScriptOp::Present    ? "present"
+                           : call.op == ScriptOp::Clear      ? "clear"
+                           : call.op == ScriptOp::CreateFont ? "font"
+                           : call.op == ScriptOp::DeleteFont ? "delete font"
                                                           : nullptr;
         if (step == nullptr || (!shape.empty() && shape.back() == "draw" && IsText(call))) continue;
         shape.push_back(step);
@@ -132,19 +132,19 @@ TEST_F(MusicSelectTest, FirstPassShowsTheSongOptionsAndHelp) {
     // The full-width percent sign, in Shift-JIS.
     EXPECT_NE(expected[7].text.find("80\x81\x93"), std::string::npos);
 
-    for (const KitCall& call : ScriptCalls()) {
+    for (const ScriptCall& call : ScriptCalls()) {
         if (IsText(call)) {
             EXPECT_EQ(call.colour, selectTextColor) << call.text;
         }
     }
 
     // The title goes in the screen's own 30-pixel font, which dies with it.
-    const auto fonts = ScriptCallsOf(KitOp::CreateFont);
+    const auto fonts = ScriptCallsOf(ScriptOp::CreateFont);
     ASSERT_EQ(fonts.size(), 1u);
     EXPECT_EQ(fonts[0].text, "MS UI Gothic");
     EXPECT_EQ(fonts[0].a, 30);
     EXPECT_EQ(fonts[0].b, 34);
-    const auto titles = ScriptCallsOf(KitOp::DrawTextWithFont);
+    const auto titles = ScriptCallsOf(ScriptOp::DrawTextWithFont);
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(titles[0].font, fonts[0].handle);
     EXPECT_EQ(ScriptLiveFonts(), 0);

@@ -54,8 +54,8 @@ int CountDrawn(const std::string& text) {
 // The texts drawn at x, y, in order.
 std::vector<std::string> TextsAt(int x, int y) {
     std::vector<std::string> out;
-    for (const KitCall& call : ScriptCalls())
-        if ((call.op == KitOp::DrawText || call.op == KitOp::DrawTextWithFont) && call.x == x &&
+    for (const ScriptCall& call : ScriptCalls())
+        if ((call.op == ScriptOp::DrawText || call.op == ScriptOp::DrawTextWithFont) && call.x == x &&
             call.y == y)
             out.push_back(call.text);
     return out;
@@ -71,7 +71,7 @@ std::vector<std::string> TextsAfter(const std::string& text) {
 
 int OpenCount(const std::string& path) {
     int count = 0;
-    for (const KitCall& call : ScriptCallsOf(KitOp::OpenFile)) count += call.text == path ? 1 : 0;
+    for (const ScriptCall& call : ScriptCallsOf(ScriptOp::OpenFile)) count += call.text == path ? 1 : 0;
     return count;
 }
 
@@ -127,7 +127,7 @@ TEST_F(WholeRunTest, OptionsReachThePlayAndSurviveIt) {
 
     EXPECT_EQ(OpenCount("files/music.txt"), 3);
     EXPECT_EQ(OpenCount("songs/tiny/tiny.bme"), 4);  // two passes per play
-    EXPECT_EQ(ScriptCallsOf(KitOp::End).size(), 1u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::End).size(), 1u);
 
     // Each play scrolled at hi-speed 2.0: 300 / (14400 / 120) * 2.0 = 5
     // pixels per frame from 315 (1.3 would give 318, 321, ...).
@@ -162,12 +162,12 @@ TEST_F(WholeRunTest, ChartWithoutKeySoundsReturnsToTheSelection) {
     EXPECT_TRUE(WasDrawn("Error:wav/oggファイルが定義されていないよ キーを押すと選曲に戻ります"));
     EXPECT_EQ(OpenCount("files/music.txt"), 2);
     EXPECT_EQ(OpenCount("songs/silent/silent.bme"), 2);
-    EXPECT_TRUE(ScriptCallsOf(KitOp::Sleep).empty()) << "no play frame ran";
+    EXPECT_TRUE(ScriptCallsOf(ScriptOp::Sleep).empty()) << "no play frame ran";
     // Back on the selection with the cursor on the same song.
     const std::vector<std::string> headers = TextsAt(10, 10);
     ASSERT_FALSE(headers.empty());
     EXPECT_EQ(headers.back(), "MusicSelect: 2 / 2");
-    EXPECT_EQ(ScriptCallsOf(KitOp::End).size(), 1u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::End).size(), 1u);
 }
 
 TEST_F(WholeRunTest, ClosingTheWindowDuringAPlayEndsTheRun) {
@@ -179,10 +179,10 @@ TEST_F(WholeRunTest, ClosingTheWindowDuringAPlayEndsTheRun) {
 
     EXPECT_EQ(OpenCount("files/music.txt"), 1);
     EXPECT_EQ(OpenCount("songs/tiny/tiny.bme"), 2);
-    EXPECT_FALSE(ScriptCallsOf(KitOp::Sleep).empty()) << "the play ran";
+    EXPECT_FALSE(ScriptCallsOf(ScriptOp::Sleep).empty()) << "the play ran";
     EXPECT_TRUE(WasDrawn("KOOL : 0"));  // its result screen
-    EXPECT_EQ(ScriptCallsOf(KitOp::End).size(), 1u);
-    EXPECT_EQ(ScriptCalls().back().op, KitOp::End);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::End).size(), 1u);
+    EXPECT_EQ(ScriptCalls().back().op, ScriptOp::End);
 }
 
 TEST_F(WholeRunTest, ClosingTheWindowOnTheSelectionStartsNoPlay) {
@@ -193,8 +193,8 @@ TEST_F(WholeRunTest, ClosingTheWindowOnTheSelectionStartsNoPlay) {
 
     EXPECT_EQ(OpenCount("files/music.txt"), 1);
     EXPECT_EQ(OpenCount("songs/silent/silent.bme"), 0);
-    EXPECT_TRUE(ScriptCallsOf(KitOp::LoadImage).empty());
-    EXPECT_EQ(ScriptCalls().back().op, KitOp::End);
+    EXPECT_TRUE(ScriptCallsOf(ScriptOp::LoadImage).empty());
+    EXPECT_EQ(ScriptCalls().back().op, ScriptOp::End);
 }
 
 }  // namespace

@@ -34,14 +34,14 @@ protected:
 };
 
 TEST_F(GaugeTest, ConstructionCreatesTheFontAndLoadsTheCells) {
-    const std::vector<KitCall> fonts = ScriptCallsOf(KitOp::CreateFont);
+    const std::vector<ScriptCall> fonts = ScriptCallsOf(ScriptOp::CreateFont);
     ASSERT_EQ(fonts.size(), 1u);
     EXPECT_EQ(fonts[0].text, "MS UI Gothic");
     EXPECT_EQ(fonts[0].a, 18);
     EXPECT_EQ(fonts[0].b, 0x22);
     EXPECT_EQ(gauge->judgeFont, fonts[0].handle);
 
-    const std::vector<KitCall> grids = ScriptCallsOf(KitOp::LoadImageGrid);
+    const std::vector<ScriptCall> grids = ScriptCallsOf(ScriptOp::LoadImageGrid);
     ASSERT_EQ(grids.size(), 1u);
     EXPECT_EQ(grids[0].text, "files/pic/DEFAULT.png");
     EXPECT_EQ(grids[0].a, 6);
@@ -55,7 +55,7 @@ TEST_F(GaugeTest, DestructionDeletesTheFont) {
     const int live = ScriptLiveFonts();
     gauge.reset();
     EXPECT_EQ(ScriptLiveFonts(), live - 1);
-    EXPECT_EQ(ScriptCallsOf(KitOp::DeleteFont).size(), 1u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::DeleteFont).size(), 1u);
 }
 
 struct SetUpCase {
@@ -186,10 +186,10 @@ TEST_P(GaugeCellTest, DrawsFiftyCells) {
     ScriptClearCalls();
     gauge->DrawGauge();
 
-    const std::vector<KitCall> draws = ScriptCallsOf(KitOp::DrawImage);
+    const std::vector<ScriptCall> draws = ScriptCallsOf(ScriptOp::DrawImage);
     ASSERT_EQ(draws.size(), 50u);
     for (int i = 1; i <= 50; ++i) {
-        const KitCall& d = draws[i - 1];
+        const ScriptCall& d = draws[i - 1];
         const bool lit = i <= c.lit;
         const int cell = i < 40 ? (lit ? c.litLow : c.unlitLow) : (lit ? c.litHigh : c.unlitHigh);
         EXPECT_EQ(d.x, 28 + 7 * i) << "cell " << i;
@@ -234,7 +234,7 @@ TEST_P(JudgeTextTest, DrawsTheLastJudgement) {
     ScriptClearCalls();
     gauge->DrawJudge();
 
-    const std::vector<KitCall> draws = ScriptCallsOf(KitOp::DrawTextWithFont);
+    const std::vector<ScriptCall> draws = ScriptCallsOf(ScriptOp::DrawTextWithFont);
     ASSERT_EQ(draws.size(), c.texts.size());
     for (size_t i = 0; i < draws.size(); ++i) {
         EXPECT_EQ(draws[i].text, c.texts[i]);

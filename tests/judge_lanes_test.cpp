@@ -63,7 +63,7 @@ protected:
     // The sound handles that the last frame played.
     std::vector<int> Played() {
         std::vector<int> handles;
-        for (const KitCall& c : ScriptCallsOf(KitOp::PlaySound)) {
+        for (const ScriptCall& c : ScriptCallsOf(ScriptOp::PlaySound)) {
             EXPECT_EQ(c.a, 1);
             EXPECT_EQ(c.b, 1);
             handles.push_back(c.handle);
@@ -234,7 +234,7 @@ TEST_F(JudgeLanesTest, PressAfterTheLastNoteWithoutIndex00IsSilent) {
     state->judgeIndex[6] = 1;
     state->passIndex[6] = 1;
     Frame({6});
-    for (const KitCall& c : ScriptCallsOf(KitOp::PlaySound)) EXPECT_FALSE(c.live);
+    for (const ScriptCall& c : ScriptCallsOf(ScriptOp::PlaySound)) EXPECT_FALSE(c.live);
     EXPECT_EQ(Judged(), 0);
 }
 

@@ -35,8 +35,8 @@ protected:
         ScriptMouseAt(millis + 50, false);
     }
 
-    static int HandleLoadedFrom(KitOp op, const std::string& suffix) {
-        for (const KitCall& call : ScriptCallsOf(op)) {
+    static int HandleLoadedFrom(ScriptOp op, const std::string& suffix) {
+        for (const ScriptCall& call : ScriptCallsOf(op)) {
             if (call.text.size() >= suffix.size() &&
                 call.text.compare(call.text.size() - suffix.size(), suffix.size(), suffix) == 0) {
                 return call.handle;
@@ -48,13 +48,13 @@ protected:
     // The key sound and the background sound were stopped before the result
     // screen deleted every sound.
     static void ExpectRecentSoundsStoppedBeforeDeletion() {
-        const int kick = HandleLoadedFrom(KitOp::LoadSound, "kick.wav");
-        const int bgm = HandleLoadedFrom(KitOp::LoadSound, "bgm.wav");
+        const int kick = HandleLoadedFrom(ScriptOp::LoadSound, "kick.wav");
+        const int bgm = HandleLoadedFrom(ScriptOp::LoadSound, "bgm.wav");
         std::vector<int> stopped;
-        for (const KitCall& call : ScriptCallsOf(KitOp::StopSound)) stopped.push_back(call.handle);
+        for (const ScriptCall& call : ScriptCallsOf(ScriptOp::StopSound)) stopped.push_back(call.handle);
         EXPECT_NE(std::find(stopped.begin(), stopped.end(), kick), stopped.end());
         EXPECT_NE(std::find(stopped.begin(), stopped.end(), bgm), stopped.end());
-        EXPECT_LT(FirstCallOf(KitOp::StopSound), FirstCallOf(KitOp::DeleteAllSounds));
+        EXPECT_LT(FirstCallOf(ScriptOp::StopSound), FirstCallOf(ScriptOp::DeleteAllSounds));
     }
 
     static bool Drawn(const std::string& text) {
@@ -81,19 +81,19 @@ TEST_F(PlayChartTest, DjAutoPlaysTheChartToItsEndAndClears) {
     EXPECT_EQ(TextsSinceLastClear(), kClearResult);
 
     // The background image at position 0 started in the first frame.
-    const int back = HandleLoadedFrom(KitOp::LoadImage, "back.png");
+    const int back = HandleLoadedFrom(ScriptOp::LoadImage, "back.png");
     ASSERT_GT(back, 0);
-    ASSERT_EQ(ScriptCallsOf(KitOp::PlayMovie).size(), 1u);
-    EXPECT_EQ(ScriptCallsOf(KitOp::PlayMovie)[0].handle, back);
+    ASSERT_EQ(ScriptCallsOf(ScriptOp::PlayMovie).size(), 1u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::PlayMovie)[0].handle, back);
 
     // Five key sounds and one background sound, then Escape stopped the
     // recent ones before the result deleted them all.
-    EXPECT_EQ(ScriptCallsOf(KitOp::PlaySound).size(), 6u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::PlaySound).size(), 6u);
     ExpectRecentSoundsStoppedBeforeDeletion();
 
     // Each pass read the chart file through its own opening.
-    EXPECT_EQ(ScriptCallsOf(KitOp::OpenFile).size(), 2u);
-    EXPECT_EQ(ScriptCallsOf(KitOp::CloseFile).size(), 2u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::OpenFile).size(), 2u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::CloseFile).size(), 2u);
     ExpectEverythingReleased();
 }
 
@@ -131,7 +131,7 @@ TEST_F(PlayChartTest, EscapeIsTestedBeforeTheEndOfTheChart) {
     ScriptTapKey(5000, KeyV);
     EXPECT_EQ(Play("empty.bms", ExHard, false), 0);
     EXPECT_EQ(TextsSinceLastClear().at(0), "FAILED...");
-    EXPECT_EQ(ScriptCallsOf(KitOp::Sleep).size(), 1u) << "one frame";
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::Sleep).size(), 1u) << "one frame";
 
     ScriptReset();
     ASSERT_EQ(KitInit(), 0);
@@ -148,15 +148,15 @@ TEST_F(PlayChartTest, AWindowClosedDuringThePlayStopsNoSound) {
     ScriptCloseWindowAt(700);  // before the first note reaches the line
     EXPECT_EQ(Play("clear.bms", Easy, true), 0);
 
-    EXPECT_FALSE(ScriptCallsOf(KitOp::Sleep).empty()) << "frames ran";
-    EXPECT_TRUE(ScriptCallsOf(KitOp::StopSound).empty());
+    EXPECT_FALSE(ScriptCallsOf(ScriptOp::Sleep).empty()) << "frames ran";
+    EXPECT_TRUE(ScriptCallsOf(ScriptOp::StopSound).empty());
     const std::vector<std::string> texts = TextsSinceLastClear();
     ASSERT_GE(texts.size(), 9u);
     EXPECT_EQ(texts[0], "FAILED...");
     EXPECT_EQ(texts[1], "DJLEVEL : F");
     EXPECT_EQ(texts[2], "SCORE : 0 / 10");
-    ASSERT_EQ(ScriptCallsOf(KitOp::Wait).size(), 1u);
-    EXPECT_EQ(ScriptCallsOf(KitOp::Wait)[0].a, 1500);
+    ASSERT_EQ(ScriptCallsOf(ScriptOp::Wait).size(), 1u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::Wait)[0].a, 1500);
     ExpectEverythingReleased();
 }
 
@@ -164,9 +164,9 @@ TEST_F(PlayChartTest, AWindowClosedWhileLoadingRunsNoFrameButShowsTheResult) {
     ScriptCloseWindow();
     EXPECT_EQ(Play("clear.bms", Normal, true), 0);
 
-    EXPECT_TRUE(ScriptCallsOf(KitOp::Sleep).empty()) << "no frame ran";
-    EXPECT_TRUE(ScriptCallsOf(KitOp::StopSound).empty());
-    EXPECT_TRUE(ScriptCallsOf(KitOp::DrawImage).empty());
+    EXPECT_TRUE(ScriptCallsOf(ScriptOp::Sleep).empty()) << "no frame ran";
+    EXPECT_TRUE(ScriptCallsOf(ScriptOp::StopSound).empty());
+    EXPECT_TRUE(ScriptCallsOf(ScriptOp::DrawImage).empty());
     const std::vector<std::string> expected = {
         "FAILED...",
         "DJLEVEL : F",
@@ -184,11 +184,11 @@ TEST_F(PlayChartTest, AWindowClosedWhileLoadingRunsNoFrameButShowsTheResult) {
 
     // The skin still loaded, in its order, after the chart's own media.
     std::vector<std::string> skin;
-    for (const KitCall& call : ScriptCalls()) {
-        if (call.op == KitOp::LoadImage && call.text.find("files/pic/") != std::string::npos) {
+    for (const ScriptCall& call : ScriptCalls()) {
+        if (call.op == ScriptOp::LoadImage && call.text.find("files/pic/") != std::string::npos) {
             skin.push_back(call.text.substr(call.text.rfind('/') + 1));
         }
-        if (call.op == KitOp::LoadImageGrid && call.a == 16) {
+        if (call.op == ScriptOp::LoadImageGrid && call.a == 16) {
             EXPECT_NE(call.text.find("Kelvo blue.png"), std::string::npos);
             EXPECT_GT(call.handle, 0);
             skin.push_back("effects");
@@ -210,9 +210,9 @@ TEST_F(PlayChartTest, AChartThatCannotBePlayedReturnsWithoutAFrame) {
         ASSERT_EQ(KitInit(), 0);
         ScriptTapKey(500, KeyV);  // leaves the error screen
         EXPECT_EQ(Play(file, Easy, false), -1);
-        EXPECT_TRUE(ScriptCallsOf(KitOp::Sleep).empty());
-        EXPECT_TRUE(ScriptCallsOf(KitOp::Wait).empty()) << "no result screen";
-        for (const KitCall& call : ScriptCallsOf(KitOp::LoadImage)) {
+        EXPECT_TRUE(ScriptCallsOf(ScriptOp::Sleep).empty());
+        EXPECT_TRUE(ScriptCallsOf(ScriptOp::Wait).empty()) << "no result screen";
+        for (const ScriptCall& call : ScriptCallsOf(ScriptOp::LoadImage)) {
             EXPECT_EQ(call.text.find("frame.png"), std::string::npos) << "no skin";
         }
         ExpectEverythingReleased();

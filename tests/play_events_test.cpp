@@ -41,7 +41,7 @@ protected:
 
     static std::vector<int> PlayedHandles() {
         std::vector<int> handles;
-        for (const KitCall& call : ScriptCallsOf(KitOp::PlaySound)) handles.push_back(call.handle);
+        for (const ScriptCall& call : ScriptCallsOf(ScriptOp::PlaySound)) handles.push_back(call.handle);
         return handles;
     }
 
@@ -60,8 +60,8 @@ TEST_F(ChartEventsTest, AnImageAtZeroShowsInTheFirstFrameASoundAtZeroStartsInThe
 
     RunEventSteps();
     EXPECT_EQ(state->bgaIndex, 0);
-    ASSERT_EQ(ScriptCallsOf(KitOp::PlayMovie).size(), 1u);
-    EXPECT_EQ(ScriptCallsOf(KitOp::PlayMovie)[0].handle, image);
+    ASSERT_EQ(ScriptCallsOf(ScriptOp::PlayMovie).size(), 1u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::PlayMovie)[0].handle, image);
     EXPECT_TRUE(PlayedHandles().empty()) << "d = 0 does not start a sound";
 
     RunEventSteps();
@@ -112,8 +112,8 @@ TEST_F(ChartEventsTest, EventsWithIndicesOutsideTheTablesPlayAndShowNothing) {
     for (int frame = 0; frame < 3; frame++) RunEventSteps();
     EXPECT_EQ(state->bgmIndex, 2);
     EXPECT_EQ(state->bgaIndex, 0);
-    EXPECT_TRUE(ScriptCallsOf(KitOp::PlaySound).empty());
-    EXPECT_TRUE(ScriptCallsOf(KitOp::PlayMovie).empty());
+    EXPECT_TRUE(ScriptCallsOf(ScriptOp::PlaySound).empty());
+    EXPECT_TRUE(ScriptCallsOf(ScriptOp::PlayMovie).empty());
 }
 
 TEST_F(ChartEventsTest, ATempoOfZeroEndsTheTempoChanges) {
@@ -213,7 +213,7 @@ protected:
     }
     std::set<int> StoppedRows() const {
         std::set<int> rows;
-        for (const KitCall& call : ScriptCallsOf(KitOp::StopSound)) {
+        for (const ScriptCall& call : ScriptCallsOf(ScriptOp::StopSound)) {
             for (int row = 0; row <= 100; row++) {
                 if (call.handle == rowSound[row]) rows.insert(row);
             }

@@ -48,21 +48,21 @@ private:
 // The texts drawn since the last KitClearScreen: after a play, the result
 // screen's.
 inline std::vector<std::string> TextsSinceLastClear() {
-    const std::vector<KitCall>& calls = ScriptCalls();
+    const std::vector<ScriptCall>& calls = ScriptCalls();
     size_t start = 0;
     for (size_t i = 0; i < calls.size(); i++) {
-        if (calls[i].op == KitOp::Clear) start = i + 1;
+        if (calls[i].op == ScriptOp::Clear) start = i + 1;
     }
     std::vector<std::string> texts;
     for (size_t i = start; i < calls.size(); i++) {
-        if (calls[i].op == KitOp::DrawText) texts.push_back(calls[i].text);
+        if (calls[i].op == ScriptOp::DrawText) texts.push_back(calls[i].text);
     }
     return texts;
 }
 
 // The index of the first recorded call of op, or -1.
-inline int FirstCallOf(KitOp op) {
-    const std::vector<KitCall>& calls = ScriptCalls();
+inline int FirstCallOf(ScriptOp op) {
+    const std::vector<ScriptCall>& calls = ScriptCalls();
     for (size_t i = 0; i < calls.size(); i++) {
         if (calls[i].op == op) return static_cast<int>(i);
     }

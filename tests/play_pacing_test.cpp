@@ -33,7 +33,7 @@ TEST_F(PaceFrameTest, HoldsEveryFrameOfAWindowUntilItsTime) {
         EXPECT_EQ(heldUntil[i], first[i]) << "frame " << i + 1;
     EXPECT_EQ(heldUntil[59], 1000);
     EXPECT_EQ(state->frameCount, 60);
-    EXPECT_EQ(ScriptCallsOf(KitOp::Sleep).size(), 60u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::Sleep).size(), 60u);
 }
 
 TEST_F(PaceFrameTest, TheNextWindowStartsFromItsOwnFirstFrame) {
@@ -52,11 +52,11 @@ TEST_F(PaceFrameTest, ALateFrameSleepsNothingAndTheNextOnesWaitLess) {
     ScriptAdvanceMillis(30);  // frame 2's work ends at 1046, past its 1033
     ScriptClearCalls();
     PaceFrame(*state);
-    EXPECT_TRUE(ScriptCallsOf(KitOp::Sleep).empty());
+    EXPECT_TRUE(ScriptCallsOf(ScriptOp::Sleep).empty());
     EXPECT_EQ(ScriptMillis(), 1046);
     PaceFrame(*state);  // frame 3 is held until 1050
-    ASSERT_EQ(ScriptCallsOf(KitOp::Sleep).size(), 1u);
-    EXPECT_EQ(ScriptCallsOf(KitOp::Sleep)[0].a, 4);
+    ASSERT_EQ(ScriptCallsOf(ScriptOp::Sleep).size(), 1u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::Sleep)[0].a, 4);
 }
 
 TEST_F(PaceFrameTest, LatenessDoesNotCarryIntoTheNextWindow) {
@@ -65,8 +65,8 @@ TEST_F(PaceFrameTest, LatenessDoesNotCarryIntoTheNextWindow) {
     for (int n = 2; n <= 60; n++) PaceFrame(*state);
     ScriptClearCalls();
     PaceFrame(*state);
-    ASSERT_EQ(ScriptCallsOf(KitOp::Sleep).size(), 1u);
-    EXPECT_EQ(ScriptCallsOf(KitOp::Sleep)[0].a, 16);
+    ASSERT_EQ(ScriptCallsOf(ScriptOp::Sleep).size(), 1u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::Sleep)[0].a, 16);
 }
 
 TEST_F(PaceFrameTest, AClockRunningBackwardsWaitsOneFrameAtMost) {
@@ -75,9 +75,9 @@ TEST_F(PaceFrameTest, AClockRunningBackwardsWaitsOneFrameAtMost) {
     ScriptSetMillis(1000);  // the clock went back, as when it wraps around
     ScriptClearCalls();
     for (int n = 2; n <= 5; n++) PaceFrame(*state);
-    const std::vector<KitCall> sleeps = ScriptCallsOf(KitOp::Sleep);
+    const std::vector<ScriptCall> sleeps = ScriptCallsOf(ScriptOp::Sleep);
     ASSERT_EQ(sleeps.size(), 4u);
-    for (const KitCall& sleep : sleeps) EXPECT_LE(sleep.a, 16);
+    for (const ScriptCall& sleep : sleeps) EXPECT_LE(sleep.a, 16);
 }
 
 }  // namespace

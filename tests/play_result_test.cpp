@@ -61,7 +61,7 @@ TEST_F(ResultScreenTest, OutcomeLine) {
         state->eofReached = c.eof;
         ScriptClearCalls();
         Show();
-        const std::vector<KitCall> texts = ScriptCallsOf(KitOp::DrawText);
+        const std::vector<ScriptCall> texts = ScriptCallsOf(ScriptOp::DrawText);
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts[0].text, c.expected);
         EXPECT_EQ(texts[0].x, 10);
@@ -96,7 +96,7 @@ TEST_F(ResultScreenTest, DjLevelFromTheThresholdsOfNinths) {
         chart->totalNotes = c.totalNotes;
         ScriptClearCalls();
         Show();
-        const std::vector<KitCall> texts = ScriptCallsOf(KitOp::DrawText);
+        const std::vector<ScriptCall> texts = ScriptCallsOf(ScriptOp::DrawText);
         ASSERT_GE(texts.size(), 3u);
         EXPECT_EQ(texts[1].text, c.level);
         EXPECT_EQ(texts[2].text, c.score);
@@ -131,7 +131,7 @@ TEST_F(ResultScreenTest, ShowsTheCountsTitleAndPromptInPlace) {
         {450, "50% %d %s"},
         {400, "何かキーを押すと曲選択に戻ります"},
     };
-    const std::vector<KitCall> texts = ScriptCallsOf(KitOp::DrawText);
+    const std::vector<ScriptCall> texts = ScriptCallsOf(ScriptOp::DrawText);
     ASSERT_EQ(texts.size(), std::size(expected));
     for (size_t i = 0; i < texts.size(); i++) {
         EXPECT_EQ(texts[i].text, expected[i].text);
@@ -146,23 +146,23 @@ TEST_F(ResultScreenTest, DeletesTheSoundsThenWaitsBeforeThePrompt) {
     ASSERT_GT(sound, 0);
     ScriptClearCalls();
     Show();
-    std::vector<KitOp> ops;
+    std::vector<ScriptOp> ops;
     int promptMillis = -1, waitMillis = -1;
-    for (const KitCall& call : ScriptCalls()) {
-        if (call.op == KitOp::DrawText) {
-            if (ops.empty() || ops.back() != KitOp::DrawText) ops.push_back(call.op);
+    for (const ScriptCall& call : ScriptCalls()) {
+        if (call.op == ScriptOp::DrawText) {
+            if (ops.empty() || ops.back() != ScriptOp::DrawText) ops.push_back(call.op);
             if (call.y == 400) promptMillis = call.millis;
             continue;
         }
-        if (call.op == KitOp::Wait) {
+        if (call.op == ScriptOp::Wait) {
             EXPECT_EQ(call.a, 1500);
             waitMillis = call.millis;
         }
         ops.push_back(call.op);
     }
-    const std::vector<KitOp> expected = {
-        KitOp::Present, KitOp::Clear,    KitOp::DrawText, KitOp::Present, KitOp::DeleteAllSounds,
-        KitOp::Wait,    KitOp::DrawText, KitOp::Present,  KitOp::WaitKey,
+    const std::vector<ScriptOp> expected = {
+        ScriptOp::Present, ScriptOp::Clear,    ScriptOp::DrawText, ScriptOp::Present, ScriptOp::DeleteAllSounds,
+        ScriptOp::Wait,    ScriptOp::DrawText, ScriptOp::Present,  ScriptOp::WaitKey,
     };
     EXPECT_EQ(ops, expected);
     EXPECT_GE(promptMillis - waitMillis, 1500);

@@ -12,18 +12,18 @@ namespace {
 
 // One expected call: an image draw, a blend switch or a text.
 struct Draw {
-    KitOp op;
+    ScriptOp op;
     int x = 0, y = 0, handle = 0, transparent = 0;
     std::string text;
 };
 
 Draw Image(int x, int y, int handle, int transparent) {
-    return {KitOp::DrawImage, x, y, handle, transparent, ""};
+    return {ScriptOp::DrawImage, x, y, handle, transparent, ""};
 }
 // A blend switch keeps its mode and strength in x and y.
-Draw Blend(int mode, int strength) { return {KitOp::SetBlendMode, mode, strength, 0, 0, ""}; }
-Draw Text(int x, int y, const std::string& text) { return {KitOp::DrawText, x, y, 0, 0, text}; }
-Draw FontText(int x, int y) { return {KitOp::DrawTextWithFont, x, y, 0, 0, ""}; }
+Draw Blend(int mode, int strength) { return {ScriptOp::SetBlendMode, mode, strength, 0, 0, ""}; }
+Draw Text(int x, int y, const std::string& text) { return {ScriptOp::DrawText, x, y, 0, 0, text}; }
+Draw FontText(int x, int y) { return {ScriptOp::DrawTextWithFont, x, y, 0, 0, ""}; }
 
 class PlayScreenTest : public PlayKitTest {
 protected:
@@ -47,19 +47,19 @@ protected:
 
     // The recorded draws, blend switches and texts, without the gauge's
     // fifty cells.
-    std::vector<KitCall> FrameCalls() const {
-        std::vector<KitCall> calls;
-        for (const KitCall& call : ScriptCalls()) {
-            const bool cell = call.op == KitOp::DrawImage && call.y == 382 &&
+    std::vector<ScriptCall> FrameCalls() const {
+        std::vector<ScriptCall> calls;
+        for (const ScriptCall& call : ScriptCalls()) {
+            const bool cell = call.op == ScriptOp::DrawImage && call.y == 382 &&
                               std::find(std::begin(gauge->gaugeCells), std::end(gauge->gaugeCells),
                                         call.handle) != std::end(gauge->gaugeCells);
             if (cell) continue;
             switch (call.op) {
-                case KitOp::DrawImage:
-                case KitOp::DrawImageStretched:
-                case KitOp::SetBlendMode:
-                case KitOp::DrawText:
-                case KitOp::DrawTextWithFont:
+                case ScriptOp::DrawImage:
+                case ScriptOp::DrawImageStretched:
+                case ScriptOp::SetBlendMode:
+                case ScriptOp::DrawText:
+                case ScriptOp::DrawTextWithFont:
                     calls.push_back(call);
                     break;
                 default:
@@ -74,7 +74,7 @@ protected:
         ScriptClearCalls();
         chart->DrawNotes();
         std::vector<std::pair<int, int>> drawn;
-        for (const KitCall& call : ScriptCallsOf(KitOp::DrawImage))
+        for (const ScriptCall& call : ScriptCallsOf(ScriptOp::DrawImage))
             drawn.push_back({call.x, call.y});
         return drawn;
     }
@@ -117,7 +117,7 @@ TEST_F(PlayScreenTest, DrawsTheFifteenElementsInOrder) {
     DrawPlayScreen(*chart, *state, *gauge);
 
     std::vector<Draw> expected = {
-        {KitOp::DrawImageStretched, 277, 74, back, 0, ""},
+        {ScriptOp::DrawImageStretched, 277, 74, back, 0, ""},
         Image(0, 0, state->frameImage, 1),
         Image(42, 0, state->laneImage, 0),
         Image(93, 0, state->whiteLaserImage, 1),
@@ -151,32 +151,32 @@ TEST_F(PlayScreenTest, DrawsTheFifteenElementsInOrder) {
         expected.push_back(draw);
     }
 
-    const std::vector<KitCall> calls = FrameCalls();
+    const std::vector<ScriptCall> calls = FrameCalls();
     ASSERT_EQ(calls.size(), expected.size());
     for (size_t i = 0; i < calls.size(); i++) {
         SCOPED_TRACE("draw " + std::to_string(i));
         EXPECT_EQ(calls[i].op, expected[i].op);
-        if (expected[i].op == KitOp::SetBlendMode) {
+        if (expected[i].op == ScriptOp::SetBlendMode) {
             EXPECT_EQ(calls[i].blendMode, expected[i].x);
             EXPECT_EQ(calls[i].blendStrength, expected[i].y);
             continue;
         }
         EXPECT_EQ(calls[i].x, expected[i].x);
         EXPECT_EQ(calls[i].y, expected[i].y);
-        if (expected[i].op == KitOp::DrawImage || expected[i].op == KitOp::DrawImageStretched) {
+        if (expected[i].op == ScriptOp::DrawImage || expected[i].op == ScriptOp::DrawImageStretched) {
             EXPECT_EQ(calls[i].handle, expected[i].handle);
             EXPECT_EQ(calls[i].transparent, expected[i].transparent);
         }
-        if (expected[i].op == KitOp::DrawImageStretched) {
+        if (expected[i].op == ScriptOp::DrawImageStretched) {
             EXPECT_EQ(calls[i].x2, 607);
             EXPECT_EQ(calls[i].y2, 397);
         }
-        if (expected[i].op == KitOp::DrawText) {
+        if (expected[i].op == ScriptOp::DrawText) {
             EXPECT_EQ(calls[i].text, expected[i].text);
             EXPECT_EQ(calls[i].colour, playTextColor);
         }
         // Only the hit effects are blended.
-        if (expected[i].op == KitOp::DrawImage) {
+        if (expected[i].op == ScriptOp::DrawImage) {
             const bool effect = expected[i].y == 240;
             EXPECT_EQ(calls[i].blendMode, effect ? KitBlendAdd : KitBlendNone);
             if (effect) {
@@ -188,8 +188,8 @@ TEST_F(PlayScreenTest, DrawsTheFifteenElementsInOrder) {
     // The gauge's fifty cells come between the judgement bar and the notes.
     int cells = 0;
     bool afterBar = false, afterNotes = false;
-    for (const KitCall& call : ScriptCalls()) {
-        if (call.op != KitOp::DrawImage) continue;
+    for (const ScriptCall& call : ScriptCalls()) {
+        if (call.op != ScriptOp::DrawImage) continue;
         if (call.handle == state->barImage) afterBar = true;
         if (call.handle == chart->lineImage) afterNotes = true;
         const bool cell = std::find(std::begin(gauge->gaugeCells), std::end(gauge->gaugeCells),
@@ -222,7 +222,7 @@ TEST_F(PlayScreenTest, LaneZeroHasNoLedAndEveryLaneHasItsEffectPlace) {
     }
     DrawPlayScreen(*chart, *state, *gauge);
     std::vector<std::pair<int, int>> leds, effects;
-    for (const KitCall& call : ScriptCallsOf(KitOp::DrawImage)) {
+    for (const ScriptCall& call : ScriptCallsOf(ScriptOp::DrawImage)) {
         if (call.handle == state->whiteLedImage || call.handle == state->blueLedImage) {
             leds.push_back({call.x, call.y});
         }
@@ -262,7 +262,7 @@ TEST_F(PlayScreenTest, LasersFollowTheKeysAndTheOption) {
         ScriptClearCalls();
         DrawPlayScreen(*chart, *state, *gauge);
         std::vector<int> xs;
-        for (const KitCall& call : ScriptCallsOf(KitOp::DrawImage)) {
+        for (const ScriptCall& call : ScriptCallsOf(ScriptOp::DrawImage)) {
             if (call.handle == state->scratchLaserImage || call.handle == state->whiteLaserImage ||
                 call.handle == state->blueLaserImage) {
                 EXPECT_EQ(call.y, 0);
@@ -279,8 +279,8 @@ TEST_F(PlayScreenTest, OptionalAndConditionalElementsStayAway) {
     chart->bgaCount = 1;  // an event exists but has not become current
     chart->bgaEvents[0] = {100, 1};
     DrawPlayScreen(*chart, *state, *gauge);
-    EXPECT_TRUE(ScriptCallsOf(KitOp::DrawImageStretched).empty());
-    for (const KitCall& call : ScriptCallsOf(KitOp::DrawImage)) {
+    EXPECT_TRUE(ScriptCallsOf(ScriptOp::DrawImageStretched).empty());
+    for (const ScriptCall& call : ScriptCallsOf(ScriptOp::DrawImage)) {
         EXPECT_NE(call.handle, state->laneImage);
     }
     for (const std::string& text : ScriptDrawnTexts()) EXPECT_NE(text, "[EOF] press ESC key");

@@ -141,9 +141,9 @@ TEST_F(ScriptedKit, WindowCloseAndTimeLimitEndTheLoop) {
     EXPECT_EQ(KitMillis(), 1600);
     Sleep(16);
     EXPECT_EQ(KitMillis(), 1616);
-    ASSERT_EQ(ScriptCallsOf(KitOp::Wait).size(), 1u);
-    EXPECT_EQ(ScriptCallsOf(KitOp::Wait)[0].a, 1500);
-    EXPECT_EQ(ScriptCallsOf(KitOp::Sleep)[0].millis, 1600);
+    ASSERT_EQ(ScriptCallsOf(ScriptOp::Wait).size(), 1u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::Wait)[0].a, 1500);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::Sleep)[0].millis, 1600);
 }
 
 TEST_F(ScriptedKit, WaitKeyWaitsForReleaseThenAPress) {
@@ -174,7 +174,7 @@ TEST_F(ScriptedKit, WaitKeyWaitsForReleaseThenAPress) {
     EXPECT_EQ(KitWaitKey(), 0);
     EXPECT_EQ(KitMillis(), 900);
 
-    std::vector<KitCall> waits = ScriptCallsOf(KitOp::WaitKey);
+    std::vector<ScriptCall> waits = ScriptCallsOf(ScriptOp::WaitKey);
     ASSERT_EQ(waits.size(), 5u);
     EXPECT_EQ(waits[0].a, KeyS);
     EXPECT_EQ(waits[0].millis, 0);
@@ -217,9 +217,9 @@ TEST_F(ScriptedKit, DrawsOfAFrameAreRecordedInOrder) {
     KitPresent();
     KitClearScreen();
 
-    const std::vector<KitCall>& calls = ScriptCalls();
+    const std::vector<ScriptCall>& calls = ScriptCalls();
     ASSERT_EQ(calls.size(), 10u);
-    EXPECT_EQ(calls[0].op, KitOp::DrawImage);
+    EXPECT_EQ(calls[0].op, ScriptOp::DrawImage);
     EXPECT_EQ(calls[0].x, 10);
     EXPECT_EQ(calls[0].y, 20);
     EXPECT_EQ(calls[0].handle, image);
@@ -227,12 +227,12 @@ TEST_F(ScriptedKit, DrawsOfAFrameAreRecordedInOrder) {
     EXPECT_EQ(calls[0].blendMode, KitBlendNone);
     EXPECT_EQ(calls[0].millis, 1000);
     EXPECT_TRUE(calls[0].live);
-    EXPECT_EQ(calls[2].op, KitOp::DrawImageStretched);
+    EXPECT_EQ(calls[2].op, ScriptOp::DrawImageStretched);
     EXPECT_EQ(calls[2].x2, 640);
     EXPECT_EQ(calls[2].y2, 480);
     EXPECT_EQ(calls[2].blendMode, KitBlendAdd);
     EXPECT_EQ(calls[2].blendStrength, 128);
-    EXPECT_EQ(calls[4].op, KitOp::DrawText);
+    EXPECT_EQ(calls[4].op, ScriptOp::DrawText);
     EXPECT_EQ(calls[4].text, "SCORE 42%");
     EXPECT_EQ(calls[4].colour, 0xFFFFFF);
     EXPECT_EQ(calls[4].blendMode, KitBlendNone);
@@ -242,8 +242,8 @@ TEST_F(ScriptedKit, DrawsOfAFrameAreRecordedInOrder) {
     // Draws of no image are recorded but draw nothing.
     EXPECT_FALSE(calls[6].live);
     EXPECT_FALSE(calls[7].live);
-    EXPECT_EQ(calls[8].op, KitOp::Present);
-    EXPECT_EQ(calls[9].op, KitOp::Clear);
+    EXPECT_EQ(calls[8].op, ScriptOp::Present);
+    EXPECT_EQ(calls[9].op, ScriptOp::Clear);
     EXPECT_EQ(calls[9].millis, 1016);
     EXPECT_EQ(ScriptDrawnTexts(), (std::vector<std::string>{"SCORE 42%", "%d stays as written"}));
 
@@ -330,8 +330,8 @@ TEST_F(ScriptedKit, ImagePathsResolveLikeFiles) {
         if (c == '/') c = '\\';
     int image = KitLoadImage(path.c_str(), 0);
     EXPECT_NE(image, -1);
-    ASSERT_EQ(ScriptCallsOf(KitOp::LoadImage).size(), 1u);
-    EXPECT_EQ(ScriptCallsOf(KitOp::LoadImage)[0].text, path);
+    ASSERT_EQ(ScriptCallsOf(ScriptOp::LoadImage).size(), 1u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::LoadImage)[0].text, path);
 }
 
 TEST_F(ScriptedKit, ImageGridCutsCells) {
@@ -344,8 +344,8 @@ TEST_F(ScriptedKit, ImageGridCutsCells) {
         EXPECT_EQ(width, 16);
         EXPECT_EQ(height, 16);
     }
-    EXPECT_EQ(ScriptCallsOf(KitOp::LoadImageGrid)[0].handle, cells[0]);
-    EXPECT_EQ(ScriptCallsOf(KitOp::LoadImageGrid)[0].a, 8);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::LoadImageGrid)[0].handle, cells[0]);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::LoadImageGrid)[0].a, 8);
     for (int cell : cells) KitDeleteImage(cell);
     EXPECT_EQ(ScriptLiveImages(), 0);
 
@@ -375,12 +375,12 @@ TEST_F(ScriptedKit, SoundsLoadFromRealFilesAndAreReleased) {
     EXPECT_EQ(KitLoadSound(Fixture("none.wav").c_str(), 3, -1), -1);
     EXPECT_EQ(ScriptLiveSounds(), 2);
     EXPECT_EQ(ScriptSoundPath(a), Fixture("tiny.wav"));
-    EXPECT_EQ(ScriptCallsOf(KitOp::LoadSound)[0].a, 3);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::LoadSound)[0].a, 3);
 
     KitPlaySound(a, 1, 1);
     KitPlaySound(-1, 1, 1);
     KitStopSound(b);
-    std::vector<KitCall> plays = ScriptCallsOf(KitOp::PlaySound);
+    std::vector<ScriptCall> plays = ScriptCallsOf(ScriptOp::PlaySound);
     ASSERT_EQ(plays.size(), 2u);
     EXPECT_TRUE(plays[0].live);
     EXPECT_FALSE(plays[1].live);
@@ -389,7 +389,7 @@ TEST_F(ScriptedKit, SoundsLoadFromRealFilesAndAreReleased) {
     EXPECT_EQ(ScriptLiveSounds(), 0);
     EXPECT_EQ(ScriptSoundPath(a), "");
     KitPlaySound(a, 1, 1);
-    EXPECT_FALSE(ScriptCallsOf(KitOp::PlaySound).back().live);
+    EXPECT_FALSE(ScriptCallsOf(ScriptOp::PlaySound).back().live);
 }
 
 TEST_F(ScriptedKit, HandlesOfOneKindNameNothingOfAnother) {
@@ -434,11 +434,11 @@ TEST_F(ScriptedKit, LifeCycleSettingsAndFiles) {
     EXPECT_EQ(ScriptOpenFiles(), 1);
     KitCloseFile(file);
     EXPECT_EQ(ScriptOpenFiles(), 0);
-    std::vector<KitCall> opens = ScriptCallsOf(KitOp::OpenFile);
+    std::vector<ScriptCall> opens = ScriptCallsOf(ScriptOp::OpenFile);
     ASSERT_EQ(opens.size(), 2u);
     EXPECT_EQ(opens[0].handle, file);
     EXPECT_EQ(opens[1].handle, 0);
-    EXPECT_EQ(ScriptCallsOf(KitOp::CloseFile).size(), 1u);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::CloseFile).size(), 1u);
 
     // A reset closes what a failed test left open.
     KitOpenFile(Fixture("tiny.wav").c_str(), 0);

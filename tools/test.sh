@@ -38,12 +38,12 @@ else
 fi
 
 echo "== normal build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVINDARO_SDL=ON > /dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVINDARO_SDL=ON -DVINDARO_WERROR=ON > /dev/null
 cmake --build build -j "$jobs"
 run_ctest build
 
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVINDARO_SANITIZE=ON -DVINDARO_SDL=ON -DVINDARO_BENCH=OFF > /dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVINDARO_SANITIZE=ON -DVINDARO_SDL=ON -DVINDARO_BENCH=OFF -DVINDARO_WERROR=ON > /dev/null
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0

@@ -46,11 +46,11 @@ struct OpenFile {
     }
 };
 
-OpenFile* openFiles[KitMaxOpenFiles + 1];  // index 0 stays empty
-KitFileObserver fileObserver;
+OpenFile* openFiles[kMaxOpenFiles + 1];  // index 0 stays empty
+FileObserver fileObserver;
 
 OpenFile* FileOf(int handle) {
-    if (handle < 1 || handle > KitMaxOpenFiles) return nullptr;
+    if (handle < 1 || handle > kMaxOpenFiles) return nullptr;
     return openFiles[handle];
 }
 
@@ -65,8 +65,8 @@ int Open(const char* path) {
     struct stat info;
     if (stat(found.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     int handle = 1;
-    while (handle <= KitMaxOpenFiles && openFiles[handle] != nullptr) ++handle;
-    if (handle > KitMaxOpenFiles) return 0;
+    while (handle <= kMaxOpenFiles && openFiles[handle] != nullptr) ++handle;
+    if (handle > kMaxOpenFiles) return 0;
     FILE* stream = std::fopen(found.c_str(), "rb");
     if (stream == nullptr) return 0;
     openFiles[handle] = new OpenFile;
@@ -144,16 +144,16 @@ int PathFileExistsA(const char* path) {
     return ResolvePath(path, found) == 0 ? 1 : 0;
 }
 
-void SetKitFileObserver(KitFileObserver observer) { fileObserver = observer; }
+void SetFileObserver(FileObserver observer) { fileObserver = observer; }
 
-int KitOpenFileCount() {
+int OpenFileCount() {
     int count = 0;
-    for (int i = 1; i <= KitMaxOpenFiles; ++i) count += openFiles[i] != nullptr ? 1 : 0;
+    for (int i = 1; i <= kMaxOpenFiles; ++i) count += openFiles[i] != nullptr ? 1 : 0;
     return count;
 }
 
-void KitCloseAllFiles() {
-    for (int i = 1; i <= KitMaxOpenFiles; ++i) {
+void CloseAllFiles() {
+    for (int i = 1; i <= kMaxOpenFiles; ++i) {
         if (openFiles[i] == nullptr) continue;
         std::fclose(openFiles[i]->stream);
         delete openFiles[i];

@@ -12,7 +12,7 @@
 #include <vector>
 
 // What a recorded call did.
-enum class KitOp {
+enum class ScriptOp {
     Init,
     End,
     Present,
@@ -40,8 +40,8 @@ enum class KitOp {
 };
 
 // One call into the kit, in the order the game made them.
-struct KitCall {
-    KitOp op;
+struct ScriptCall {
+    ScriptOp op;
     int x = 0, y = 0;    // position; the stretched rectangle's left, top
     int x2 = 0, y2 = 0;  // the stretched rectangle's right, bottom
     int handle = 0;      // image, sound or font handle
@@ -50,7 +50,7 @@ struct KitCall {
     int blendStrength = 0;  // likewise
     int colour = 0;
     int font = 0;      // font of DrawTextWithFont
-    int a = 0, b = 0;  // operation-specific values, see KitOp
+    int a = 0, b = 0;  // operation-specific values, see ScriptOp
     int millis = 0;    // the virtual clock when the call was made
     std::string text;  // drawn bytes after formatting, or a path or face
     bool live = true;  // false: the handle named nothing, so nothing happened
@@ -92,11 +92,11 @@ void ScriptSetPadAttached(bool attached);
 void ScriptFailInit(bool fail);
 
 // The record of calls since the last reset, and a way to empty it.
-const std::vector<KitCall>& ScriptCalls();
+const std::vector<ScriptCall>& ScriptCalls();
 void ScriptClearCalls();
 
 // The calls of one kind, in order.
-std::vector<KitCall> ScriptCallsOf(KitOp op);
+std::vector<ScriptCall> ScriptCallsOf(ScriptOp op);
 
 // The texts drawn (KitDrawText and KitDrawTextWithFont) since the last reset.
 std::vector<std::string> ScriptDrawnTexts();

@@ -7,7 +7,7 @@
 #include "platform/scripted/script_state.h"
 
 int KitDrawImage(int x, int y, int image, int transparent) {
-    KitCall& call = RecordCall(KitOp::DrawImage);
+    ScriptCall& call = RecordCall(ScriptOp::DrawImage);
     call.x = x;
     call.y = y;
     call.handle = image;
@@ -17,7 +17,7 @@ int KitDrawImage(int x, int y, int image, int transparent) {
 }
 
 int KitDrawImageStretched(int left, int top, int right, int bottom, int image, int transparent) {
-    KitCall& call = RecordCall(KitOp::DrawImageStretched);
+    ScriptCall& call = RecordCall(ScriptOp::DrawImageStretched);
     call.x = left;
     call.y = top;
     call.x2 = right;
@@ -29,7 +29,7 @@ int KitDrawImageStretched(int left, int top, int right, int bottom, int image, i
 }
 
 int KitDrawText(int x, int y, int colour, const char* format, ...) {
-    KitCall& call = RecordCall(KitOp::DrawText);
+    ScriptCall& call = RecordCall(ScriptOp::DrawText);
     call.x = x;
     call.y = y;
     call.colour = colour;
@@ -54,7 +54,7 @@ int KitDrawText(int x, int y, int colour, const char* format, ...) {
 
 int KitDrawTextWithFont(int x, int y, const char* text, int colour, int font, int edgeColour,
                         int vertical) {
-    KitCall& call = RecordCall(KitOp::DrawTextWithFont);
+    ScriptCall& call = RecordCall(ScriptOp::DrawTextWithFont);
     call.x = x;
     call.y = y;
     call.colour = colour;
@@ -70,7 +70,7 @@ int KitDrawTextWithFont(int x, int y, const char* text, int colour, int font, in
 int CreateFontToHandle(const char* face, int size, int /*thickness*/, int fontType, int /*charSet*/,
                        int /*edgeSize*/, int /*italic*/, int /*handle*/) {
     ScriptState& s = Script();
-    KitCall& call = RecordCall(KitOp::CreateFont);
+    ScriptCall& call = RecordCall(ScriptOp::CreateFont);
     call.a = size;
     call.b = fontType;
     call.text = face != nullptr ? face : "";
@@ -85,7 +85,7 @@ int CreateFontToHandle(const char* face, int size, int /*thickness*/, int fontTy
 }
 
 int KitDeleteFont(int font) {
-    KitCall& call = RecordCall(KitOp::DeleteFont);
+    ScriptCall& call = RecordCall(ScriptOp::DeleteFont);
     call.handle = font;
     call.live = LiveFont(font);
     if (!call.live) return -1;

@@ -66,7 +66,7 @@ int KitWaitKey(void) {
         }
         before = now;
     }
-    KitCall& call = RecordCall(KitOp::WaitKey);
+    ScriptCall& call = RecordCall(ScriptOp::WaitKey);
     call.a = result;
     call.millis = start;
     return result;
@@ -75,14 +75,14 @@ int KitWaitKey(void) {
 int KitMillis(void) { return ScriptMillis(); }
 
 int KitWait(int ms) {
-    KitCall& call = RecordCall(KitOp::Wait);
+    ScriptCall& call = RecordCall(ScriptOp::Wait);
     call.a = ms;
     ScriptAdvanceMillis(ms);
     return 0;
 }
 
 void Sleep(unsigned int ms) {
-    KitCall& call = RecordCall(KitOp::Sleep);
+    ScriptCall& call = RecordCall(ScriptOp::Sleep);
     int millis = ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
     call.a = millis;
     ScriptAdvanceMillis(millis);

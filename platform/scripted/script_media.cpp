@@ -48,7 +48,7 @@ int KitLoadImage(const char* path, int /*flags*/) {
     int handle = -1;
     if (info.kind == MediaKind::Image || info.kind == MediaKind::Movie)
         handle = NewImage(info.width, info.height, info.kind == MediaKind::Movie);
-    KitCall& call = RecordCall(KitOp::LoadImage);
+    ScriptCall& call = RecordCall(ScriptOp::LoadImage);
     call.handle = handle;
     call.text = path != nullptr ? path : "";
     call.live = handle != -1;
@@ -57,7 +57,7 @@ int KitLoadImage(const char* path, int /*flags*/) {
 
 int KitLoadImageGrid(const char* path, int count, int across, int down, int cellWidth,
                      int cellHeight, int* handles, int /*flags*/) {
-    KitCall& call = RecordCall(KitOp::LoadImageGrid);
+    ScriptCall& call = RecordCall(ScriptOp::LoadImageGrid);
     call.a = count;
     call.text = path != nullptr ? path : "";
     call.handle = -1;
@@ -95,7 +95,7 @@ int KitImageSize(int image, int* width, int* height) {
 }
 
 int KitPlayMovieImage(int image, int /*playType*/, int /*flags*/) {
-    KitCall& call = RecordCall(KitOp::PlayMovie);
+    ScriptCall& call = RecordCall(ScriptOp::PlayMovie);
     call.handle = image;
     ScriptImage* entry = LiveImage(image);
     call.live = entry != nullptr;
@@ -105,7 +105,7 @@ int KitPlayMovieImage(int image, int /*playType*/, int /*flags*/) {
 }
 
 int KitDeleteImage(int image) {
-    KitCall& call = RecordCall(KitOp::DeleteImage);
+    ScriptCall& call = RecordCall(ScriptOp::DeleteImage);
     call.handle = image;
     ScriptImage* entry = LiveImage(image);
     call.live = entry != nullptr;
@@ -126,7 +126,7 @@ int KitLoadSound(const char* path, int bufferCount, int /*handle*/) {
         s.sounds.push_back(sound);
         handle = SoundHandleBase + static_cast<int>(s.sounds.size()) - 1;
     }
-    KitCall& call = RecordCall(KitOp::LoadSound);
+    ScriptCall& call = RecordCall(ScriptOp::LoadSound);
     call.handle = handle;
     call.a = bufferCount;
     call.text = path != nullptr ? path : "";
@@ -135,7 +135,7 @@ int KitLoadSound(const char* path, int bufferCount, int /*handle*/) {
 }
 
 int KitPlaySound(int sound, int background, int fromStart) {
-    KitCall& call = RecordCall(KitOp::PlaySound);
+    ScriptCall& call = RecordCall(ScriptOp::PlaySound);
     call.handle = sound;
     call.a = background;
     call.b = fromStart;
@@ -144,14 +144,14 @@ int KitPlaySound(int sound, int background, int fromStart) {
 }
 
 int KitStopSound(int sound) {
-    KitCall& call = RecordCall(KitOp::StopSound);
+    ScriptCall& call = RecordCall(ScriptOp::StopSound);
     call.handle = sound;
     call.live = LiveSound(sound) != nullptr;
     return call.live ? 0 : -1;
 }
 
 int KitDeleteAllSounds(void) {
-    RecordCall(KitOp::DeleteAllSounds);
+    RecordCall(ScriptOp::DeleteAllSounds);
     for (ScriptSound& sound : Script().sounds) sound.alive = false;
     return 0;
 }

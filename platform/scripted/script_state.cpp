@@ -11,14 +11,14 @@
 namespace {
 
 void FileOpened(const char* path, int handle) {
-    KitCall& call = RecordCall(KitOp::OpenFile);
+    ScriptCall& call = RecordCall(ScriptOp::OpenFile);
     call.handle = handle;
     call.text = path;
     call.live = handle != 0;
 }
 
 void FileClosed(int handle, int wasOpen) {
-    KitCall& call = RecordCall(KitOp::CloseFile);
+    ScriptCall& call = RecordCall(ScriptOp::CloseFile);
     call.handle = handle;
     call.live = wasOpen != 0;
 }
@@ -58,7 +58,7 @@ void AddEvent(int atMillis, int kind, int code, bool down) {
 
 ScriptState& Script() {
     static ScriptState* state = [] {
-        SetKitFileObserver({FileOpened, FileClosed});
+        SetFileObserver({FileOpened, FileClosed});
         return new ScriptState;
     }();
     return *state;
@@ -90,9 +90,9 @@ bool ScriptWindowClosed() {
     return CurrentInput().closed || s.millis >= s.timeLimit || s.ended;
 }
 
-KitCall& RecordCall(KitOp op) {
+ScriptCall& RecordCall(ScriptOp op) {
     ScriptState& s = Script();
-    KitCall call;
+    ScriptCall call;
     call.op = op;
     call.millis = s.millis;
     call.blendMode = s.blendMode;
@@ -104,9 +104,9 @@ KitCall& RecordCall(KitOp op) {
 void ScriptReset() {
     ScriptState& s = Script();
     s = ScriptState{};
-    KitCloseAllFiles();
+    CloseAllFiles();
     ForgetFolderListings();
-    SetKitFileObserver({FileOpened, FileClosed});
+    SetFileObserver({FileOpened, FileClosed});
 }
 
 void ScriptSetMillis(int ms) { Script().millis = ms; }
@@ -137,20 +137,20 @@ void ScriptTapKey(int atMillis, int code, int holdMillis) {
 void ScriptSetPadAttached(bool attached) { Script().padAttached = attached; }
 void ScriptFailInit(bool fail) { Script().failInit = fail; }
 
-const std::vector<KitCall>& ScriptCalls() { return Script().calls; }
+const std::vector<ScriptCall>& ScriptCalls() { return Script().calls; }
 void ScriptClearCalls() { Script().calls.clear(); }
 
-std::vector<KitCall> ScriptCallsOf(KitOp op) {
-    std::vector<KitCall> out;
-    for (const KitCall& call : Script().calls)
+std::vector<ScriptCall> ScriptCallsOf(ScriptOp op) {
+    std::vector<ScriptCall> out;
+    for (const ScriptCall& call : Script().calls)
         if (call.op == op) out.push_back(call);
     return out;
 }
 
 std::vector<std::string> ScriptDrawnTexts() {
     std::vector<std::string> out;
-    for (const KitCall& call : Script().calls)
-        if ((call.op == KitOp::DrawText || call.op == KitOp::DrawTextWithFont) && call.live)
+    for (const ScriptCall& call : Script().calls)
+        if ((call.op == ScriptOp::DrawText || call.op == ScriptOp::DrawTextWithFont) && call.live)
             out.push_back(call.text);
     return out;
 }
@@ -173,7 +173,7 @@ int ScriptLiveFonts() {
     return count;
 }
 
-int ScriptOpenFiles() { return KitOpenFileCount(); }
+int ScriptOpenFiles() { return OpenFileCount(); }
 
 int ScriptBlendMode() { return Script().blendMode; }
 int ScriptDrawTarget() { return Script().drawTarget; }

@@ -58,7 +58,7 @@ struct ScriptState {
     size_t applied = 0;
     ScriptInput input;
 
-    std::vector<KitCall> calls;
+    std::vector<ScriptCall> calls;
     std::vector<ScriptImage> images;  // by handle - ImageHandleBase
     std::vector<ScriptSound> sounds;  // by handle - SoundHandleBase
     std::vector<bool> fonts;          // by handle - FontHandleBase: alive
@@ -85,7 +85,7 @@ int NextChangeMillis();
 bool ScriptWindowClosed();
 
 // Appends a call stamped with the clock and the blend mode in force.
-KitCall& RecordCall(KitOp op);
+ScriptCall& RecordCall(ScriptOp op);
 
 // The entry of a live handle, or null.
 ScriptImage* LiveImage(int handle);

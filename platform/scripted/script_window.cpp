@@ -16,7 +16,7 @@ int KitSetWindowTitle(const char* title) {
 int KitInit(void) {
     ScriptState& s = Script();
     if (s.running) return 0;
-    KitCall& call = RecordCall(KitOp::Init);
+    ScriptCall& call = RecordCall(ScriptOp::Init);
     if (s.failInit) {
         call.live = false;
         call.a = -1;
@@ -29,7 +29,7 @@ int KitInit(void) {
 
 int KitEnd(void) {
     ScriptState& s = Script();
-    RecordCall(KitOp::End);
+    RecordCall(ScriptOp::End);
     s.running = false;
     s.ended = true;
     return 0;
@@ -47,13 +47,13 @@ int KitSetDrawTarget(int target) {
 }
 
 int KitPresent(void) {
-    RecordCall(KitOp::Present);
+    RecordCall(ScriptOp::Present);
     ScriptAdvanceMillis(Script().presentMillis);
     return 0;
 }
 
 int KitClearScreen(void) {
-    RecordCall(KitOp::Clear);
+    RecordCall(ScriptOp::Clear);
     return 0;
 }
 
@@ -63,7 +63,7 @@ int KitColor(int red, int green, int blue) {
 
 int KitSetBlendMode(int mode, int strength) {
     ScriptState& s = Script();
-    KitCall& call = RecordCall(KitOp::SetBlendMode);
+    ScriptCall& call = RecordCall(ScriptOp::SetBlendMode);
     call.blendMode = mode;
     call.blendStrength = strength;
     if (mode != KitBlendNone && mode != KitBlendAdd) {

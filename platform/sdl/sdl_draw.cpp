@@ -36,7 +36,7 @@ void HoldToSixtyPerSecond() {
 }  // namespace
 
 int DrawStart() {
-    SDL_Renderer* renderer = KitRenderer();
+    SDL_Renderer* renderer = SdlRenderer();
     draw.backBuffer =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 640, 480);
     if (draw.backBuffer == nullptr) return -1;
@@ -55,9 +55,9 @@ void DrawStop() {
     draw.backBuffer = nullptr;
 }
 
-unsigned KitPresentCount() { return draw.presents; }
+unsigned SdlPresentCount() { return draw.presents; }
 
-void KitApplyBlend(SDL_Texture* texture, bool opaqueSource) {
+void SdlApplyBlend(SDL_Texture* texture, bool opaqueSource) {
     if (draw.blendMode == KitBlendAdd) {
         // Adds colour x alpha x strength.
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
@@ -68,12 +68,12 @@ void KitApplyBlend(SDL_Texture* texture, bool opaqueSource) {
     }
 }
 
-bool KitAdditive() { return draw.blendMode == KitBlendAdd; }
+bool SdlAdditive() { return draw.blendMode == KitBlendAdd; }
 
 int KitSetDrawTarget(int target) { return target == KitBackBuffer ? 0 : -1; }
 
 int KitPresent(void) {
-    SDL_Renderer* renderer = KitRenderer();
+    SDL_Renderer* renderer = SdlRenderer();
     if (renderer == nullptr || draw.backBuffer == nullptr) return -1;
     SDL_SetRenderTarget(renderer, nullptr);
     int width = 640, height = 480;
@@ -98,7 +98,7 @@ int KitPresent(void) {
 }
 
 int KitClearScreen(void) {
-    SDL_Renderer* renderer = KitRenderer();
+    SDL_Renderer* renderer = SdlRenderer();
     if (renderer == nullptr) return -1;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);

@@ -138,7 +138,7 @@ int CreateFontToHandle(const char* face, int size, int thickness, int fontType, 
     (void)charSet;
     (void)edgeSize;
     (void)handle;
-    if (!KitRunning() || TTF_WasInit() == 0) return -1;
+    if (!SdlRunning() || TTF_WasInit() == 0) return -1;
     if (face == nullptr) face = "";
     if (size <= 0) size = 16;
     if (size > 256) size = 256;

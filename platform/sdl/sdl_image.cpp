@@ -95,7 +95,7 @@ int LoadStillTexture(const char* resolvedPath) {
     SDL_FreeSurface(loaded);
     if (pixels == nullptr) return -1;
     int index = FreeTexture();
-    SDL_Renderer* renderer = KitRenderer();
+    SDL_Renderer* renderer = SdlRenderer();
     SDL_Texture* texture = index < 0 ? nullptr : SDL_CreateTextureFromSurface(renderer, pixels);
     if (texture == nullptr) {
         SDL_FreeSurface(pixels);

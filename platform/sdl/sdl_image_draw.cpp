@@ -12,9 +12,9 @@ int DrawCell(const ImageSlot& slot, const SDL_Rect& target, int transparent) {
     // do so from a copy whose alpha is full.
     bool opaque = transparent == 0;
     SDL_Texture* texture = entry.texture;
-    if (opaque && KitAdditive() && entry.opaqueTwin != nullptr) texture = entry.opaqueTwin;
-    KitApplyBlend(texture, opaque);
-    return SDL_RenderCopy(KitRenderer(), texture, &slot.cell, &target) == 0 ? 0 : -1;
+    if (opaque && SdlAdditive() && entry.opaqueTwin != nullptr) texture = entry.opaqueTwin;
+    SdlApplyBlend(texture, opaque);
+    return SDL_RenderCopy(SdlRenderer(), texture, &slot.cell, &target) == 0 ? 0 : -1;
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ int KitDrawImage(int x, int y, int image, int transparent) {
     if (slot == nullptr) return -1;
     // The play hands over tens of thousands of notes a frame that lie above
     // or below the screen: they stop here.
-    if (KitOffScreen(x, y, slot->cell.w, slot->cell.h)) return 0;
+    if (SdlOffScreen(x, y, slot->cell.w, slot->cell.h)) return 0;
     return DrawCell(*slot, SDL_Rect{x, y, slot->cell.w, slot->cell.h}, transparent);
 }
 
@@ -32,6 +32,6 @@ int KitDrawImageStretched(int left, int top, int right, int bottom, int image, i
     const ImageSlot* slot = FindImage(image);
     if (slot == nullptr) return -1;
     int width = right - left, height = bottom - top;
-    if (width <= 0 || height <= 0 || KitOffScreen(left, top, width, height)) return 0;
+    if (width <= 0 || height <= 0 || SdlOffScreen(left, top, width, height)) return 0;
     return DrawCell(*slot, SDL_Rect{left, top, width, height}, transparent);
 }

@@ -164,18 +164,18 @@ int KitAnyInput(int mask) {
 }
 
 int KitWaitKey(void) {
-    if (!KitRunning()) return 0;
+    if (!SdlRunning()) return 0;
     input.wait = InputKit::Wait::Release;
     CheckReleased();
-    KitPumpEvents();
-    while (!KitWindowClosed()) {
+    SdlPumpEvents();
+    while (!SdlWindowClosed()) {
         if (input.wait == InputKit::Wait::Press && input.presses > 0) {
             input.wait = InputKit::Wait::None;
             return input.firstPress;
         }
         // A stick let go changes no event's state: look again.
         CheckReleased();
-        KitWaitEvents(input.wait == InputKit::Wait::Release ? 10 : 50);
+        SdlWaitEvents(input.wait == InputKit::Wait::Release ? 10 : 50);
     }
     input.wait = InputKit::Wait::None;
     return 0;

@@ -7,11 +7,11 @@
 #include <cstddef>
 
 // Window and life cycle (sdl_window.cpp).
-SDL_Renderer* KitRenderer();  // null while the kit is down
-bool KitRunning();
-bool KitWindowClosed();
-void KitPumpEvents();               // handles every pending event
-void KitWaitEvents(int timeoutMs);  // sleeps until an event or the timeout, then pumps
+SDL_Renderer* SdlRenderer();  // null while the kit is down
+bool SdlRunning();
+bool SdlWindowClosed();
+void SdlPumpEvents();               // handles every pending event
+void SdlWaitEvents(int timeoutMs);  // sleeps until an event or the timeout, then pumps
 
 // The lock that keeps a second copy of the game from starting
 // (sdl_instance_lock.cpp).
@@ -21,15 +21,15 @@ void UnlockInstance();
 // Drawing (sdl_draw.cpp).
 int DrawStart();  // the back buffer; 0 or -1
 void DrawStop();
-unsigned KitPresentCount();  // presents since start-up
+unsigned SdlPresentCount();  // presents since start-up
 // True when a w x h rectangle at x, y misses the back buffer entirely.
-inline bool KitOffScreen(int x, int y, int w, int h) {
+inline bool SdlOffScreen(int x, int y, int w, int h) {
     return x >= 640 || y >= 480 || x + w <= 0 || y + h <= 0;
 }
 // Sets the blend of a texture for the current blend mode. opaqueSource: the
 // texture's alpha is to be ignored (transparency off).
-void KitApplyBlend(SDL_Texture* texture, bool opaqueSource);
-bool KitAdditive();
+void SdlApplyBlend(SDL_Texture* texture, bool opaqueSource);
+bool SdlAdditive();
 
 // Images and movies (sdl_image.cpp).
 int ImagesStart();

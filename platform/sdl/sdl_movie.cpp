@@ -19,7 +19,7 @@ int LoadMovieTexture(const char* resolvedPath) {
     int index = FreeTexture();
     SDL_Texture* texture = nullptr;
     if (index >= 0 && TheoraSize(movie, &width, &height) == 0 && width > 0 && height > 0) {
-        texture = SDL_CreateTexture(KitRenderer(), SDL_PIXELFORMAT_RGBA32,
+        texture = SDL_CreateTexture(SdlRenderer(), SDL_PIXELFORMAT_RGBA32,
                                     SDL_TEXTUREACCESS_STREAMING, width, height);
     }
     if (texture == nullptr) {
@@ -55,7 +55,7 @@ void RefreshMovie(ImageTexture& entry) {
     if (!entry.playing) return;
     // A frame's draws all show the same picture, and a movie drawn many
     // times a frame is decoded once.
-    unsigned present = KitPresentCount();
+    unsigned present = SdlPresentCount();
     if (entry.shownOnce && entry.shownAtPresent == present) return;
     entry.shownOnce = true;
     entry.shownAtPresent = present;

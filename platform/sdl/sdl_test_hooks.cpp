@@ -14,14 +14,14 @@ struct TestPad {
 TestPad testPad;
 
 Uint32 WindowId() {
-    SDL_Window* window = KitRenderer() != nullptr ? SDL_RenderGetWindow(KitRenderer()) : nullptr;
+    SDL_Window* window = SdlRenderer() != nullptr ? SDL_RenderGetWindow(SdlRenderer()) : nullptr;
     return window != nullptr ? SDL_GetWindowID(window) : 0;
 }
 
 }  // namespace
 
-int KitTestPixel(int x, int y) {
-    SDL_Renderer* renderer = KitRenderer();
+int SdlTestPixel(int x, int y) {
+    SDL_Renderer* renderer = SdlRenderer();
     if (renderer == nullptr || x < 0 || y < 0 || x >= 640 || y >= 480) return -1;
     SDL_Rect rect = {x, y, 1, 1};
     Uint32 pixel = 0;
@@ -29,8 +29,8 @@ int KitTestPixel(int x, int y) {
     return static_cast<int>(pixel & 0xFFFFFF);
 }
 
-int KitTestCountPixels(int x, int y, int width, int height, int minimum) {
-    SDL_Renderer* renderer = KitRenderer();
+int SdlTestCountPixels(int x, int y, int width, int height, int minimum) {
+    SDL_Renderer* renderer = SdlRenderer();
     if (renderer == nullptr || width <= 0 || height <= 0) return -1;
     SDL_Rect rect = {x, y, width, height};
     SDL_Surface* pixels =
@@ -57,7 +57,7 @@ int KitTestCountPixels(int x, int y, int width, int height, int minimum) {
     return count;
 }
 
-int KitTestPushKey(const char* keyName, int down) {
+int SdlTestPushKey(const char* keyName, int down) {
     SDL_Scancode scancode = SDL_GetScancodeFromName(keyName);
     if (scancode == SDL_SCANCODE_UNKNOWN) return -1;
     SDL_Event event = {};
@@ -69,7 +69,7 @@ int KitTestPushKey(const char* keyName, int down) {
     return SDL_PushEvent(&event) == 1 ? 0 : -1;
 }
 
-int KitTestPushMouseButton(int down) {
+int SdlTestPushMouseButton(int down) {
     SDL_Event event = {};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = WindowId();
@@ -79,31 +79,31 @@ int KitTestPushMouseButton(int down) {
     return SDL_PushEvent(&event) == 1 ? 0 : -1;
 }
 
-int KitTestPushWindowEvent(KitTestWindowEvent kind) {
+int SdlTestPushWindowEvent(SdlTestWindowEvent kind) {
     SDL_Event event = {};
     event.type = SDL_WINDOWEVENT;
     event.window.windowID = WindowId();
     switch (kind) {
-        case KitTestWindowEvent::Close:
+        case SdlTestWindowEvent::Close:
             event.window.event = SDL_WINDOWEVENT_CLOSE;
             break;
-        case KitTestWindowEvent::FocusLost:
+        case SdlTestWindowEvent::FocusLost:
             event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
             break;
-        case KitTestWindowEvent::FocusGained:
+        case SdlTestWindowEvent::FocusGained:
             event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
             break;
-        case KitTestWindowEvent::Minimised:
+        case SdlTestWindowEvent::Minimised:
             event.window.event = SDL_WINDOWEVENT_MINIMIZED;
             break;
-        case KitTestWindowEvent::Restored:
+        case SdlTestWindowEvent::Restored:
             event.window.event = SDL_WINDOWEVENT_RESTORED;
             break;
     }
     return SDL_PushEvent(&event) == 1 ? 0 : -1;
 }
 
-int KitTestAttachPad(int axes, int buttons, int hats) {
+int SdlTestAttachPad(int axes, int buttons, int hats) {
     if (testPad.deviceIndex >= 0 || !SDL_WasInit(SDL_INIT_JOYSTICK)) return -1;
     testPad.deviceIndex =
         SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, hats);
@@ -112,22 +112,22 @@ int KitTestAttachPad(int axes, int buttons, int hats) {
     return testPad.joystick != nullptr ? 0 : -1;
 }
 
-int KitTestSetPadAxis(int axis, int value) {
+int SdlTestSetPadAxis(int axis, int value) {
     if (testPad.joystick == nullptr) return -1;
     return SDL_JoystickSetVirtualAxis(testPad.joystick, axis, static_cast<Sint16>(value));
 }
 
-int KitTestSetPadButton(int button, int down) {
+int SdlTestSetPadButton(int button, int down) {
     if (testPad.joystick == nullptr) return -1;
     return SDL_JoystickSetVirtualButton(testPad.joystick, button, down ? 1 : 0);
 }
 
-int KitTestSetPadHat(int hat, int direction) {
+int SdlTestSetPadHat(int hat, int direction) {
     if (testPad.joystick == nullptr) return -1;
     return SDL_JoystickSetVirtualHat(testPad.joystick, hat, static_cast<Uint8>(direction));
 }
 
-int KitTestDetachPad() {
+int SdlTestDetachPad() {
     if (testPad.deviceIndex < 0) return -1;
     if (testPad.joystick != nullptr) SDL_JoystickClose(testPad.joystick);
     int result = SDL_JoystickDetachVirtual(testPad.deviceIndex);

@@ -5,28 +5,28 @@
 
 // The back buffer's pixel at x, y as 0xRRGGBB; -1 outside it or with the kit
 // down.
-int KitTestPixel(int x, int y);
+int SdlTestPixel(int x, int y);
 
 // Counts the pixels of the rectangle whose red, green and blue are all at
 // least minimum. -1 with the kit down.
-int KitTestCountPixels(int x, int y, int width, int height, int minimum);
+int SdlTestCountPixels(int x, int y, int width, int height, int minimum);
 
 // Queues a key going down (1) or up (0), by SDL's key name ("Z",
 // "Left Shift", "Escape", "F5", "Up"). Returns 0, -1 for an unknown name.
-int KitTestPushKey(const char* keyName, int down);
+int SdlTestPushKey(const char* keyName, int down);
 
 // Queues the left mouse button going down (1) or up (0).
-int KitTestPushMouseButton(int down);
+int SdlTestPushMouseButton(int down);
 
 // Window events as the window system sends them.
-enum class KitTestWindowEvent { Close, FocusLost, FocusGained, Minimised, Restored };
-int KitTestPushWindowEvent(KitTestWindowEvent kind);
+enum class SdlTestWindowEvent { Close, FocusLost, FocusGained, Minimised, Restored };
+int SdlTestPushWindowEvent(SdlTestWindowEvent kind);
 
 // A virtual joypad: attaches one with the given axes, buttons and hats
 // (0 or -1), changes its controls, detaches it. The kit sees the changes at
 // its next pump of messages.
-int KitTestAttachPad(int axes, int buttons, int hats);
-int KitTestSetPadAxis(int axis, int value);  // -32768 to 32767
-int KitTestSetPadButton(int button, int down);
-int KitTestSetPadHat(int hat, int direction);  // 0 centred, 1 up, 2 right, 4 down, 8 left
-int KitTestDetachPad();
+int SdlTestAttachPad(int axes, int buttons, int hats);
+int SdlTestSetPadAxis(int axis, int value);  // -32768 to 32767
+int SdlTestSetPadButton(int button, int down);
+int SdlTestSetPadHat(int hat, int direction);  // 0 centred, 1 up, 2 right, 4 down, 8 left
+int SdlTestDetachPad();

@@ -57,7 +57,7 @@ void Render(CachedText& entry, TTF_Font* font, bool antiAliased) {
     SDL_Surface* surface = antiAliased ? TTF_RenderUTF8_Blended(font, utf8, colour)
                                        : TTF_RenderUTF8_Solid(font, utf8, colour);
     if (surface == nullptr) return;
-    entry.texture = SDL_CreateTextureFromSurface(KitRenderer(), surface);
+    entry.texture = SDL_CreateTextureFromSurface(SdlRenderer(), surface);
     entry.width = surface->w;
     entry.height = surface->h;
     SDL_FreeSurface(surface);
@@ -93,13 +93,13 @@ CachedText* Lookup(int fontHandle, int colour, const char* text, size_t length) 
 }
 
 int DrawBytes(int x, int y, const char* text, int colour, int font) {
-    if (KitRenderer() == nullptr || text == nullptr) return -1;
+    if (SdlRenderer() == nullptr || text == nullptr) return -1;
     CachedText* entry = Lookup(font, colour & 0xFFFFFF, text, strlen(text));
     if (entry == nullptr) return -1;
-    if (entry->texture == nullptr || KitOffScreen(x, y, entry->width, entry->height)) return 0;
-    KitApplyBlend(entry->texture, false);
+    if (entry->texture == nullptr || SdlOffScreen(x, y, entry->width, entry->height)) return 0;
+    SdlApplyBlend(entry->texture, false);
     SDL_Rect target = {x, y, entry->width, entry->height};
-    return SDL_RenderCopy(KitRenderer(), entry->texture, nullptr, &target) == 0 ? 0 : -1;
+    return SDL_RenderCopy(SdlRenderer(), entry->texture, nullptr, &target) == 0 ? 0 : -1;
 }
 
 }  // namespace

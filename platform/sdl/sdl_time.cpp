@@ -10,10 +10,10 @@ int KitWait(int ms) {
     // meanwhile so the window stays responsive.
     Uint64 end = SDL_GetTicks64() + (ms > 0 ? ms : 0);
     for (;;) {
-        KitPumpEvents();
+        SdlPumpEvents();
         Uint64 now = SDL_GetTicks64();
         if (now >= end) break;
-        KitWaitEvents(static_cast<int>(end - now));
+        SdlWaitEvents(static_cast<int>(end - now));
     }
     return 0;
 }

@@ -109,13 +109,13 @@ int OpenWindow() {
 
 }  // namespace
 
-SDL_Renderer* KitRenderer() { return win.running ? win.renderer : nullptr; }
+SDL_Renderer* SdlRenderer() { return win.running ? win.renderer : nullptr; }
 
-bool KitRunning() { return win.running; }
+bool SdlRunning() { return win.running; }
 
-bool KitWindowClosed() { return win.closed; }
+bool SdlWindowClosed() { return win.closed; }
 
-void KitPumpEvents() {
+void SdlPumpEvents() {
     if (!win.running) return;
     // Straight from the queue: SDL_PollEvent stops at a marker that a wait
     // can leave behind, which would hold later events back a whole pass.
@@ -127,14 +127,14 @@ void KitPumpEvents() {
     }
 }
 
-void KitWaitEvents(int timeoutMs) {
+void SdlWaitEvents(int timeoutMs) {
     if (!win.running) {
         SDL_Delay(timeoutMs > 0 ? timeoutMs : 0);
         return;
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeoutMs > 0 ? timeoutMs : 0)) HandleEvent(event);
-    KitPumpEvents();
+    SdlPumpEvents();
 }
 
 int ChangeWindowMode(int windowed) {
@@ -202,7 +202,7 @@ int KitEnd(void) {
 int KitProcessMessages(void) {
     // Without a running kit there is no window: loops asking end.
     if (!win.running) return 1;
-    KitPumpEvents();
+    SdlPumpEvents();
     // Running in the background off: the game stands still, without
     // spinning, until the window is active again or closed.
     SDL_Event event;

@@ -29,7 +29,7 @@ TEST_F(SdlImageTest, AlphaChannelIsTransparencyOrIgnoredWhenOff) {
     EXPECT_EQ(seen.g, 255);
     EXPECT_EQ(seen.b, 255);
     Rgb covered = PixelAt(106, 1);
-    EXPECT_NE(KitTestPixel(106, 1), 0xFFFFFF) << "an opaque draw replaces what lies beneath";
+    EXPECT_NE(SdlTestPixel(106, 1), 0xFFFFFF) << "an opaque draw replaces what lies beneath";
     EXPECT_EQ(covered.g, 0);
     EXPECT_EQ(PixelAt(101, 1).r, 255);
 }
@@ -42,10 +42,10 @@ TEST_F(SdlImageTest, BlackIsTransparentInAnImageWithoutAlpha) {
     DrawWhiteUnder(100, 0);
     KitDrawImage(0, 0, image, 1);
     KitDrawImage(100, 0, image, 0);
-    EXPECT_EQ(KitTestPixel(1, 1), 0xFFFFFF);
-    EXPECT_EQ(KitTestPixel(6, 1), 0x00FF00);
-    EXPECT_EQ(KitTestPixel(101, 1), 0x000000);
-    EXPECT_EQ(KitTestPixel(106, 1), 0x00FF00);
+    EXPECT_EQ(SdlTestPixel(1, 1), 0xFFFFFF);
+    EXPECT_EQ(SdlTestPixel(6, 1), 0x00FF00);
+    EXPECT_EQ(SdlTestPixel(101, 1), 0x000000);
+    EXPECT_EQ(SdlTestPixel(106, 1), 0x00FF00);
 }
 
 TEST_F(SdlImageTest, GridCellsAreCutLeftToRightThenTopToBottom) {
@@ -59,16 +59,16 @@ TEST_F(SdlImageTest, GridCellsAreCutLeftToRightThenTopToBottom) {
     const int expected[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
     for (int i = 0; i < 4; ++i) {
         KitDrawImage(20 * i, 50, cells[i], 0);
-        EXPECT_EQ(KitTestPixel(20 * i, 50), expected[i]) << "cell " << i;
-        EXPECT_EQ(KitTestPixel(20 * i + 7, 57), expected[i]) << "cell " << i;
-        EXPECT_EQ(KitTestPixel(20 * i + 8, 50), 0) << "cell " << i << " is only 8 wide";
+        EXPECT_EQ(SdlTestPixel(20 * i, 50), expected[i]) << "cell " << i;
+        EXPECT_EQ(SdlTestPixel(20 * i + 7, 57), expected[i]) << "cell " << i;
+        EXPECT_EQ(SdlTestPixel(20 * i + 8, 50), 0) << "cell " << i << " is only 8 wide";
     }
     // A cell outlives the release of its neighbours.
     KitDeleteImage(cells[0]);
     KitDeleteImage(cells[1]);
     KitDeleteImage(cells[2]);
     KitDrawImage(300, 300, cells[3], 0);
-    EXPECT_EQ(KitTestPixel(300, 300), 0xFFFF00);
+    EXPECT_EQ(SdlTestPixel(300, 300), 0xFFFF00);
 }
 
 TEST_F(SdlImageTest, GridThatDoesNotFitFailsWithEveryHandleMinusOne) {
@@ -84,12 +84,12 @@ TEST_F(SdlImageTest, GridThatDoesNotFitFailsWithEveryHandleMinusOne) {
 TEST_F(SdlImageTest, StretchedDrawFillsTheRectangleExactly) {
     int white = KitLoadImage(Fixture("white.bmp").c_str(), 0);
     KitDrawImageStretched(100, 100, 200, 150, white, 0);
-    EXPECT_EQ(KitTestPixel(100, 100), 0xFFFFFF);
-    EXPECT_EQ(KitTestPixel(199, 149), 0xFFFFFF);
-    EXPECT_EQ(KitTestPixel(200, 120), 0);
-    EXPECT_EQ(KitTestPixel(150, 150), 0);
-    EXPECT_EQ(KitTestPixel(99, 120), 0);
-    EXPECT_EQ(KitTestCountPixels(0, 0, 640, 480, 255), 100 * 50);
+    EXPECT_EQ(SdlTestPixel(100, 100), 0xFFFFFF);
+    EXPECT_EQ(SdlTestPixel(199, 149), 0xFFFFFF);
+    EXPECT_EQ(SdlTestPixel(200, 120), 0);
+    EXPECT_EQ(SdlTestPixel(150, 150), 0);
+    EXPECT_EQ(SdlTestPixel(99, 120), 0);
+    EXPECT_EQ(SdlTestCountPixels(0, 0, 640, 480, 255), 100 * 50);
 }
 
 TEST_F(SdlImageTest, AdditiveBlendAddsColoursTimesStrength) {
@@ -141,7 +141,7 @@ TEST_F(SdlImageTest, FilesThatAreNoImageGiveMinusOneAndDrawNothing) {
     EXPECT_EQ(width, 5);
     KitDrawImage(0, 0, 0, 0);
     KitDrawImageStretched(0, 0, 640, 480, -1, 0);
-    EXPECT_EQ(KitTestCountPixels(0, 0, 640, 480, 1), 0);
+    EXPECT_EQ(SdlTestCountPixels(0, 0, 640, 480, 1), 0);
 }
 
 TEST_F(SdlImageTest, ReleasedHandleNamesNothingEvenWhenItsSlotIsReused) {
@@ -152,7 +152,7 @@ TEST_F(SdlImageTest, ReleasedHandleNamesNothingEvenWhenItsSlotIsReused) {
     EXPECT_NE(second, first);
     EXPECT_EQ(KitImageSize(first, nullptr, nullptr), -1);
     KitDrawImage(0, 0, first, 0);
-    EXPECT_EQ(KitTestCountPixels(0, 0, 640, 480, 1), 0);
+    EXPECT_EQ(SdlTestCountPixels(0, 0, 640, 480, 1), 0);
 }
 
 TEST_F(SdlImageTest, DrawsPartlyOffScreenAreClippedAndWhollyOffScreenDropped) {
@@ -162,7 +162,7 @@ TEST_F(SdlImageTest, DrawsPartlyOffScreenAreClippedAndWhollyOffScreenDropped) {
     EXPECT_EQ(KitDrawImage(-16, 100, white, 0), 0);
     EXPECT_EQ(KitDrawImage(640, 100, white, 0), 0);
     EXPECT_EQ(KitDrawImage(100, -100000, white, 0), 0);
-    EXPECT_EQ(KitTestCountPixels(0, 0, 640, 480, 255), 2 * 64);
+    EXPECT_EQ(SdlTestCountPixels(0, 0, 640, 480, 255), 2 * 64);
 }
 
 // The test movie's upper half is a grey that gets lighter every frame, at
@@ -202,7 +202,7 @@ TEST_F(SdlImageTest, StillImageIgnoresPlay) {
     int white = KitLoadImage(Fixture("white.bmp").c_str(), 0);
     EXPECT_EQ(KitPlayMovieImage(white, 1, 0), 0);
     KitDrawImage(0, 0, white, 0);
-    EXPECT_EQ(KitTestPixel(0, 0), 0xFFFFFF);
+    EXPECT_EQ(SdlTestPixel(0, 0), 0xFFFFFF);
     EXPECT_EQ(KitPlayMovieImage(-1, 1, 0), -1);
 }
 

@@ -27,7 +27,7 @@ const KeyCase GameKeys[] = {
 
 TEST_F(SdlInputTest, EachKeyLandsOnItsDirectInputCodeAlone) {
     for (const KeyCase& key : GameKeys) {
-        ASSERT_EQ(KitTestPushKey(key.name, 1), 0) << key.name;
+        ASSERT_EQ(SdlTestPushKey(key.name, 1), 0) << key.name;
         KitProcessMessages();
         char keys[256];
         ASSERT_EQ(KitKeyState(keys), 0);
@@ -35,7 +35,7 @@ TEST_F(SdlInputTest, EachKeyLandsOnItsDirectInputCodeAlone) {
             EXPECT_EQ(keys[code], code == key.code ? 1 : 0) << key.name << " code " << code;
         }
         EXPECT_NE(KitAnyInput(InputKeyboard), 0);
-        KitTestPushKey(key.name, 0);
+        SdlTestPushKey(key.name, 0);
         KitProcessMessages();
         KitKeyState(keys);
         EXPECT_EQ(keys[key.code], 0) << key.name;
@@ -44,10 +44,10 @@ TEST_F(SdlInputTest, EachKeyLandsOnItsDirectInputCodeAlone) {
 }
 
 TEST_F(SdlInputTest, FocusLossReleasesHeldKeys) {
-    KitTestPushKey("Z", 1);
+    SdlTestPushKey("Z", 1);
     KitProcessMessages();
-    KitTestPushWindowEvent(KitTestWindowEvent::FocusLost);
-    KitTestPushWindowEvent(KitTestWindowEvent::FocusGained);
+    SdlTestPushWindowEvent(SdlTestWindowEvent::FocusLost);
+    SdlTestPushWindowEvent(SdlTestWindowEvent::FocusGained);
     KitProcessMessages();
     EXPECT_EQ(KitAnyInput(InputKeyboard), 0);
 }
@@ -59,7 +59,7 @@ struct PadCase {
 };
 
 TEST_F(SdlInputTest, JoypadStickHatAndButtonsGiveTheirBits) {
-    ASSERT_EQ(KitTestAttachPad(2, 12, 1), 0);
+    ASSERT_EQ(SdlTestAttachPad(2, 12, 1), 0);
     KitProcessMessages();
     const PadCase cases[] = {
         {"rest", 0, 0, 0, -1, 0},
@@ -75,17 +75,17 @@ TEST_F(SdlInputTest, JoypadStickHatAndButtonsGiveTheirBits) {
         {"button 11 with stick right", 32767, 0, 0, 11, (PadButton0 << 11) | PadRight},
     };
     for (const PadCase& c : cases) {
-        KitTestSetPadAxis(0, c.axisX);
-        KitTestSetPadAxis(1, c.axisY);
-        KitTestSetPadHat(0, c.hat);
-        for (int b = 0; b < 12; ++b) KitTestSetPadButton(b, b == c.button);
+        SdlTestSetPadAxis(0, c.axisX);
+        SdlTestSetPadAxis(1, c.axisY);
+        SdlTestSetPadHat(0, c.hat);
+        for (int b = 0; b < 12; ++b) SdlTestSetPadButton(b, b == c.button);
         KitProcessMessages();
         EXPECT_EQ(KitPadState(1), c.bits) << c.what;
         EXPECT_EQ(KitAnyInput(InputPad) != 0, c.bits != 0) << c.what;
         EXPECT_EQ(KitAnyInput(InputKeyboard | InputMouse), 0) << c.what;
     }
     EXPECT_EQ(KitPadState(2), 0) << "only joypad 1";
-    KitTestDetachPad();
+    SdlTestDetachPad();
     KitProcessMessages();
     EXPECT_EQ(KitPadState(1), 0);
 }
@@ -93,11 +93,11 @@ TEST_F(SdlInputTest, JoypadStickHatAndButtonsGiveTheirBits) {
 TEST_F(SdlInputTest, JoypadPluggedInWhileRunningIsPickedUpAndUnpluggedGivesZero) {
     EXPECT_EQ(KitPadState(1), 0);
     for (int round = 0; round < 2; ++round) {
-        ASSERT_EQ(KitTestAttachPad(2, 4, 0), 0);
-        KitTestSetPadButton(3, 1);
+        ASSERT_EQ(SdlTestAttachPad(2, 4, 0), 0);
+        SdlTestSetPadButton(3, 1);
         KitProcessMessages();
         EXPECT_EQ(KitPadState(1), PadButton0 << 3) << "round " << round;
-        KitTestDetachPad();
+        SdlTestDetachPad();
         KitProcessMessages();
         EXPECT_EQ(KitPadState(1), 0) << "round " << round;
     }
@@ -112,38 +112,38 @@ void PushLater(int ms, void (*push)()) {
 }
 
 TEST_F(SdlInputTest, WaitKeyWaitsForReleaseThenGivesThePressedKey) {
-    KitTestPushKey("Escape", 1);  // still held from before the wait
+    SdlTestPushKey("Escape", 1);  // still held from before the wait
     KitProcessMessages();
     PushLater(100, [] {
-        KitTestPushKey("Escape", 0);
-        KitTestPushKey("V", 1);
+        SdlTestPushKey("Escape", 0);
+        SdlTestPushKey("V", 1);
     });
     EXPECT_EQ(KitWaitKey(), KeyV);
 }
 
 TEST_F(SdlInputTest, WaitKeyGivesMinusOneForMouseAndJoypadButtons) {
-    PushLater(50, [] { KitTestPushMouseButton(1); });
+    PushLater(50, [] { SdlTestPushMouseButton(1); });
     EXPECT_EQ(KitWaitKey(), -1);
-    PushLater(50, [] { KitTestPushMouseButton(0); });
-    ASSERT_EQ(KitTestAttachPad(2, 4, 0), 0);
+    PushLater(50, [] { SdlTestPushMouseButton(0); });
+    ASSERT_EQ(SdlTestAttachPad(2, 4, 0), 0);
     KitProcessMessages();
-    PushLater(100, [] { KitTestSetPadButton(2, 1); });
+    PushLater(100, [] { SdlTestSetPadButton(2, 1); });
     EXPECT_EQ(KitWaitKey(), -1);
-    KitTestDetachPad();
+    SdlTestDetachPad();
 }
 
 TEST_F(SdlInputTest, WaitKeyGivesZeroOnceTheWindowCloses) {
-    PushLater(50, [] { KitTestPushWindowEvent(KitTestWindowEvent::Close); });
+    PushLater(50, [] { SdlTestPushWindowEvent(SdlTestWindowEvent::Close); });
     EXPECT_EQ(KitWaitKey(), 0);
     EXPECT_EQ(KitWaitKey(), 0) << "at once when already closed";
 }
 
 TEST_F(SdlInputTest, MouseButtonCountsAsInput) {
-    KitTestPushMouseButton(1);
+    SdlTestPushMouseButton(1);
     KitProcessMessages();
     EXPECT_NE(KitAnyInput(InputMouse), 0);
     EXPECT_EQ(KitAnyInput(InputKeyboard | InputPad), 0);
-    KitTestPushMouseButton(0);
+    SdlTestPushMouseButton(0);
     KitProcessMessages();
     EXPECT_EQ(KitAnyInput(InputMouse), 0);
 }

@@ -34,6 +34,6 @@ struct Rgb {
     int r, g, b;
 };
 inline Rgb PixelAt(int x, int y) {
-    int p = KitTestPixel(x, y);
+    int p = SdlTestPixel(x, y);
     return Rgb{(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
 }

@@ -14,12 +14,12 @@ struct SdlTextTest : SdlKitTest {
 
 TEST_F(SdlTextTest, WhiteTextLandsWhereItWasDrawn) {
     ASSERT_EQ(KitDrawText(200, 300, KitColor(255, 255, 255), "SCORE %d", 1234), 0);
-    int inside = KitTestCountPixels(200, 300, 120, 20, 250);
+    int inside = SdlTestCountPixels(200, 300, 120, 20, 250);
     EXPECT_GT(inside, 30) << "white glyph pixels at the text's place";
-    EXPECT_EQ(KitTestCountPixels(0, 0, 640, 480, 1) - KitTestCountPixels(200, 300, 120, 20, 1), 0)
+    EXPECT_EQ(SdlTestCountPixels(0, 0, 640, 480, 1) - SdlTestCountPixels(200, 300, 120, 20, 1), 0)
         << "nothing drawn outside the text's box";
     // The default font is 16 pixels: nothing reaches 20 rows down.
-    EXPECT_EQ(KitTestCountPixels(200, 320, 120, 10, 1), 0);
+    EXPECT_EQ(SdlTestCountPixels(200, 320, 120, 10, 1), 0);
 }
 
 TEST_F(SdlTextTest, TextTakesItsColour) {
@@ -43,7 +43,7 @@ TEST_F(SdlTextTest, JapaneseTextIsDrawnInAJapaneseFace) {
     int counts[4];
     for (int i = 0; i < 4; ++i) {
         KitDrawText(10 + 40 * i, 100, KitColor(255, 255, 255), "%s", characters[i]);
-        counts[i] = KitTestCountPixels(10 + 40 * i, 100, 30, 20, 128);
+        counts[i] = SdlTestCountPixels(10 + 40 * i, 100, 30, 20, 128);
         EXPECT_GT(counts[i], 10) << i;
     }
     EXPECT_FALSE(counts[0] == counts[1] && counts[1] == counts[2] && counts[2] == counts[3]);
@@ -54,22 +54,22 @@ TEST_F(SdlTextTest, FontHandleDrawsAtItsSizeUntilDeleted) {
     ASSERT_GT(font, 0);
     ASSERT_EQ(KitDrawTextWithFont(10, 50, "%d%%", KitColor(255, 255, 255), font, 0, 0), 0);
     // Drawn unformatted, 30 pixels high: taller than the default font.
-    EXPECT_GT(KitTestCountPixels(10, 68, 100, 12, 128), 0);
+    EXPECT_GT(SdlTestCountPixels(10, 68, 100, 12, 128), 0);
     EXPECT_EQ(KitDeleteFont(font), 0);
     KitClearScreen();
     EXPECT_EQ(KitDrawTextWithFont(10, 50, "gone", KitColor(255, 255, 255), font, 0, 0), -1);
-    EXPECT_EQ(KitTestCountPixels(0, 0, 640, 480, 1), 0);
+    EXPECT_EQ(SdlTestCountPixels(0, 0, 640, 480, 1), 0);
     EXPECT_EQ(KitDeleteFont(font), -1);
 }
 
 TEST_F(SdlTextTest, CachedTextDrawnAgainLooksTheSame) {
     KitDrawText(10, 10, KitColor(255, 255, 255), "Hi-Speed x%.1f", 1.3);
-    int first = KitTestCountPixels(10, 10, 200, 20, 128);
+    int first = SdlTestCountPixels(10, 10, 200, 20, 128);
     KitClearScreen();
     for (int i = 0; i < 300; ++i) KitDrawText(10, 100, KitColor(255, 255, 255), "line %d", i);
     KitClearScreen();
     KitDrawText(10, 10, KitColor(255, 255, 255), "Hi-Speed x%.1f", 1.3);
-    EXPECT_EQ(KitTestCountPixels(10, 10, 200, 20, 128), first);
+    EXPECT_EQ(SdlTestCountPixels(10, 10, 200, 20, 128), first);
 }
 
 TEST_F(SdlTextTest, BrokenShiftJisAndEmptyTextDrawSafely) {

@@ -35,9 +35,9 @@ TEST_F(SdlWindowTest, BackBufferKeepsItsContentAcrossPresents) {
     int white = KitLoadImage(Fixture("white.bmp").c_str(), 0);
     KitDrawImage(10, 10, white, 0);
     EXPECT_EQ(KitPresent(), 0);
-    EXPECT_EQ(KitTestPixel(10, 10), 0xFFFFFF);
+    EXPECT_EQ(SdlTestPixel(10, 10), 0xFFFFFF);
     KitClearScreen();
-    EXPECT_EQ(KitTestPixel(10, 10), 0);
+    EXPECT_EQ(SdlTestPixel(10, 10), 0);
 }
 
 TEST_F(SdlWindowTest, PresentsAreHeldToSixtyPerSecond) {
@@ -49,7 +49,7 @@ TEST_F(SdlWindowTest, PresentsAreHeldToSixtyPerSecond) {
 
 TEST_F(SdlWindowTest, ClosingTheWindowIsReportedFromThenOn) {
     EXPECT_EQ(KitProcessMessages(), 0);
-    KitTestPushWindowEvent(KitTestWindowEvent::Close);
+    SdlTestPushWindowEvent(SdlTestWindowEvent::Close);
     EXPECT_NE(KitProcessMessages(), 0);
     EXPECT_NE(KitProcessMessages(), 0);
     // The kit still draws and presents for the screens that wind down.
@@ -61,26 +61,26 @@ TEST_F(SdlWindowTest, ClosingTheWindowIsReportedFromThenOn) {
 
 TEST_F(SdlWindowTest, InactiveWindowPausesUntilActiveAgainUnlessRunningOn) {
     KitSetAlwaysRun(1);
-    KitTestPushWindowEvent(KitTestWindowEvent::FocusLost);
+    SdlTestPushWindowEvent(SdlTestWindowEvent::FocusLost);
     int start = KitMillis();
     EXPECT_EQ(KitProcessMessages(), 0);
     EXPECT_LT(KitMillis() - start, 100) << "running on in the background";
 
     KitSetAlwaysRun(0);
-    PushLater(200, [] { KitTestPushWindowEvent(KitTestWindowEvent::FocusGained); });
+    PushLater(200, [] { SdlTestPushWindowEvent(SdlTestWindowEvent::FocusGained); });
     start = KitMillis();
     EXPECT_EQ(KitProcessMessages(), 0);
     EXPECT_GE(KitMillis() - start, 150);
 
-    KitTestPushWindowEvent(KitTestWindowEvent::Minimised);
-    PushLater(100, [] { KitTestPushWindowEvent(KitTestWindowEvent::Close); });
+    SdlTestPushWindowEvent(SdlTestWindowEvent::Minimised);
+    PushLater(100, [] { SdlTestPushWindowEvent(SdlTestWindowEvent::Close); });
     EXPECT_NE(KitProcessMessages(), 0) << "closing ends the pause";
 }
 
 TEST_F(SdlWindowTest, WaitOnAnInactiveWindowDoesNotSpin) {
     KitSetAlwaysRun(0);
-    KitTestPushWindowEvent(KitTestWindowEvent::Minimised);
-    PushLater(300, [] { KitTestPushWindowEvent(KitTestWindowEvent::Restored); });
+    SdlTestPushWindowEvent(SdlTestWindowEvent::Minimised);
+    PushLater(300, [] { SdlTestPushWindowEvent(SdlTestWindowEvent::Restored); });
     clock_t cpu = clock();
     EXPECT_EQ(KitProcessMessages(), 0);
     EXPECT_LT(clock() - cpu, CLOCKS_PER_SEC / 10) << "CPU time spent while paused";
