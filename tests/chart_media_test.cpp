@@ -79,7 +79,8 @@ TEST_F(ChartTest, ChartsWithoutKeySoundsEndOnTheErrorScreen) {
                 ops.push_back(call.op);
             }
         }
-        EXPECT_EQ(ops, (std::vector<ScriptOp>{ScriptOp::Present, ScriptOp::Clear, ScriptOp::WaitKey}))
+        EXPECT_EQ(ops,
+                  (std::vector<ScriptOp>{ScriptOp::Present, ScriptOp::Clear, ScriptOp::WaitKey}))
             << c.name;
         std::vector<ScriptCall> texts = TextsOf(ScriptCalls());
         ASSERT_FALSE(texts.empty()) << c.name;

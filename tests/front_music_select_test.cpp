@@ -58,12 +58,12 @@ bool WasDrawn(const std::string& text) {
 std::vector<std::string> PassShape() {
     std::vector<std::string> shape;
     for (const ScriptCall& call : ScriptCalls()) {
-        const char* step = IsText(call)                   ? "draw"
+        const char* step = IsText(call)                      ? "draw"
                            : call.op == ScriptOp::Present    ? "present"
                            : call.op == ScriptOp::Clear      ? "clear"
                            : call.op == ScriptOp::CreateFont ? "font"
                            : call.op == ScriptOp::DeleteFont ? "delete font"
-                                                          : nullptr;
+                                                             : nullptr;
         if (step == nullptr || (!shape.empty() && shape.back() == "draw" && IsText(call))) continue;
         shape.push_back(step);
     }

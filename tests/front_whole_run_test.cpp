@@ -55,8 +55,8 @@ int CountDrawn(const std::string& text) {
 std::vector<std::string> TextsAt(int x, int y) {
     std::vector<std::string> out;
     for (const ScriptCall& call : ScriptCalls())
-        if ((call.op == ScriptOp::DrawText || call.op == ScriptOp::DrawTextWithFont) && call.x == x &&
-            call.y == y)
+        if ((call.op == ScriptOp::DrawText || call.op == ScriptOp::DrawTextWithFont) &&
+            call.x == x && call.y == y)
             out.push_back(call.text);
     return out;
 }
@@ -71,7 +71,8 @@ std::vector<std::string> TextsAfter(const std::string& text) {
 
 int OpenCount(const std::string& path) {
     int count = 0;
-    for (const ScriptCall& call : ScriptCallsOf(ScriptOp::OpenFile)) count += call.text == path ? 1 : 0;
+    for (const ScriptCall& call : ScriptCallsOf(ScriptOp::OpenFile))
+        count += call.text == path ? 1 : 0;
     return count;
 }
 

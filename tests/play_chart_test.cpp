@@ -51,7 +51,8 @@ protected:
         const int kick = HandleLoadedFrom(ScriptOp::LoadSound, "kick.wav");
         const int bgm = HandleLoadedFrom(ScriptOp::LoadSound, "bgm.wav");
         std::vector<int> stopped;
-        for (const ScriptCall& call : ScriptCallsOf(ScriptOp::StopSound)) stopped.push_back(call.handle);
+        for (const ScriptCall& call : ScriptCallsOf(ScriptOp::StopSound))
+            stopped.push_back(call.handle);
         EXPECT_NE(std::find(stopped.begin(), stopped.end(), kick), stopped.end());
         EXPECT_NE(std::find(stopped.begin(), stopped.end(), bgm), stopped.end());
         EXPECT_LT(FirstCallOf(ScriptOp::StopSound), FirstCallOf(ScriptOp::DeleteAllSounds));

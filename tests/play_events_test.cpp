@@ -41,7 +41,8 @@ protected:
 
     static std::vector<int> PlayedHandles() {
         std::vector<int> handles;
-        for (const ScriptCall& call : ScriptCallsOf(ScriptOp::PlaySound)) handles.push_back(call.handle);
+        for (const ScriptCall& call : ScriptCallsOf(ScriptOp::PlaySound))
+            handles.push_back(call.handle);
         return handles;
     }
 

@@ -161,8 +161,9 @@ TEST_F(ResultScreenTest, DeletesTheSoundsThenWaitsBeforeThePrompt) {
         ops.push_back(call.op);
     }
     const std::vector<ScriptOp> expected = {
-        ScriptOp::Present, ScriptOp::Clear,    ScriptOp::DrawText, ScriptOp::Present, ScriptOp::DeleteAllSounds,
-        ScriptOp::Wait,    ScriptOp::DrawText, ScriptOp::Present,  ScriptOp::WaitKey,
+        ScriptOp::Present,  ScriptOp::Clear,           ScriptOp::DrawText,
+        ScriptOp::Present,  ScriptOp::DeleteAllSounds, ScriptOp::Wait,
+        ScriptOp::DrawText, ScriptOp::Present,         ScriptOp::WaitKey,
     };
     EXPECT_EQ(ops, expected);
     EXPECT_GE(promptMillis - waitMillis, 1500);

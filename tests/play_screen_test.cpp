@@ -163,7 +163,8 @@ TEST_F(PlayScreenTest, DrawsTheFifteenElementsInOrder) {
         }
         EXPECT_EQ(calls[i].x, expected[i].x);
         EXPECT_EQ(calls[i].y, expected[i].y);
-        if (expected[i].op == ScriptOp::DrawImage || expected[i].op == ScriptOp::DrawImageStretched) {
+        if (expected[i].op == ScriptOp::DrawImage ||
+            expected[i].op == ScriptOp::DrawImageStretched) {
             EXPECT_EQ(calls[i].handle, expected[i].handle);
             EXPECT_EQ(calls[i].transparent, expected[i].transparent);
         }
