@@ -70,7 +70,6 @@ struct PlayBench {
 
     ~PlayBench() {
         ReleasePlaySkin(*state);
-        for (int cell : gauge->gaugeCells) KitDeleteImage(cell);
         KitDeleteAllSounds();
     }
 

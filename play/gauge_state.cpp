@@ -9,7 +9,10 @@ GaugeState::GaugeState() {
     KitLoadImageGrid("files/pic/DEFAULT.png", 6, 6, 1, 7, 15, gaugeCells, 0);
 }
 
-GaugeState::~GaugeState() { KitDeleteFont(judgeFont); }
+GaugeState::~GaugeState() {
+    for (int cell : gaugeCells) KitDeleteImage(cell);
+    KitDeleteFont(judgeFont);
+}
 
 void GaugeState::SetUpGauge(int type, int gaugeTotal, int noteTotal) {
     gaugeType = type;

@@ -32,7 +32,7 @@ struct GaugeState {
 
     // Creates the judgement font and loads the six gauge cells.
     GaugeState();
-    // Deletes the font; the cells go with the play's other images.
+    // Releases the six gauge cells, then deletes the font.
     ~GaugeState();
     GaugeState(const GaugeState&) = delete;
     GaugeState& operator=(const GaugeState&) = delete;

@@ -9,11 +9,6 @@
 
 namespace {
 constexpr int kEffectFrameCount = 16;
-constexpr int kGaugeCellCount = 6;
-
-void ReleaseGaugeCells(const GaugeState& gauge) {
-    for (int k = 0; k < kGaugeCellCount; k++) KitDeleteImage(gauge.gaugeCells[k]);
-}
 
 // Runs frames until Escape, a dead gauge or the closed window ends the play.
 // A frame is drawn and presented before it is judged, so its judgement and
@@ -91,7 +86,6 @@ int PlayChart(int laneCover, int gaugeType, bool laneLines, bool lasers, bool dj
     const int loaded = chart->LoadChart(file, folder.c_str());
     KitCloseFile(file);
     if (loaded != 0) {
-        ReleaseGaugeCells(*gauge);
         gauge.reset();
         chart.reset();
         return -1;
@@ -105,7 +99,6 @@ int PlayChart(int laneCover, int gaugeType, bool laneLines, bool lasers, bool dj
     const int result = ShowResult(*chart, *state, *gauge);
 
     ReleasePlaySkin(*state);
-    ReleaseGaugeCells(*gauge);
     gauge.reset();
     chart.reset();
     return result;

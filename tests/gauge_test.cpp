@@ -3,6 +3,7 @@
 // text as drawn through the scripted kit.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -51,11 +52,23 @@ TEST_F(GaugeTest, ConstructionCreatesTheFontAndLoadsTheCells) {
     EXPECT_FALSE(gauge->dead);
 }
 
-TEST_F(GaugeTest, DestructionDeletesTheFont) {
-    const int live = ScriptLiveFonts();
+// The gauge owns its cells: they go with it, before its font.
+TEST_F(GaugeTest, DestructionReleasesTheSixCellsThenTheFont) {
+    const int fonts = ScriptLiveFonts();
+    const int images = ScriptLiveImages();
+    const std::vector<int> cells(std::begin(gauge->gaugeCells), std::end(gauge->gaugeCells));
+    ScriptClearCalls();
     gauge.reset();
-    EXPECT_EQ(ScriptLiveFonts(), live - 1);
-    EXPECT_EQ(ScriptCallsOf(ScriptOp::DeleteFont).size(), 1u);
+
+    EXPECT_EQ(ScriptLiveFonts(), fonts - 1);
+    EXPECT_EQ(ScriptLiveImages(), images - 6);
+    const std::vector<ScriptCall>& calls = ScriptCalls();
+    ASSERT_EQ(calls.size(), 7u);
+    for (int k = 0; k < 6; k++) {
+        EXPECT_EQ(calls[k].op, ScriptOp::DeleteImage) << "cell " << k;
+        EXPECT_EQ(calls[k].handle, cells[k]) << "cell " << k;
+    }
+    EXPECT_EQ(calls[6].op, ScriptOp::DeleteFont);
 }
 
 struct SetUpCase {

@@ -15,7 +15,6 @@ protected:
         ScriptClearCalls();
     }
     void TearDown() override {
-        for (int cell : gauge->gaugeCells) KitDeleteImage(cell);
         gauge.reset();
         chart.reset();
         PlayKitTest::TearDown();

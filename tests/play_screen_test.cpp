@@ -38,7 +38,6 @@ protected:
     }
     void TearDown() override {
         ReleasePlaySkin(*state);
-        for (int cell : gauge->gaugeCells) KitDeleteImage(cell);
         gauge.reset();
         chart.reset();
         EXPECT_EQ(ScriptLiveImages(), 0);
