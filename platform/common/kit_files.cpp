@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/common/path_resolve.h"
+#include "platform/common/shift_jis.h"
 #include "platform/kit.h"
 
 namespace {
@@ -53,8 +54,6 @@ OpenFile* FileOf(int handle) {
     if (handle < 1 || handle > kMaxOpenFiles) return nullptr;
     return openFiles[handle];
 }
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
@@ -109,7 +108,7 @@ int KitReadLine(char* buffer, int size, int file) {
             length = i < available ? i : available;
             break;
         }
-        if (IsLeadByte(text[i]) && i + 1 < available && IsTrailByte(text[i + 1])) {
+        if (IsShiftJisLeadByte(text[i]) && i + 1 < available && IsTrailByte(text[i + 1])) {
             if (i + 2 > limit) {
                 // The character does not fit: end before it, unless it is
                 // alone in a buffer too small for it.

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/common/shift_jis.h"
+
 namespace {
 
 // A folder's entries by folded name (the first entry of each folded name
@@ -28,8 +30,6 @@ std::unordered_map<std::string, FolderListing>& Listings() {
     static std::unordered_map<std::string, FolderListing> listings;
     return listings;
 }
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // True for well-formed UTF-8 (pure ASCII included).
 bool IsUtf8(const std::string& s) {
@@ -70,7 +70,7 @@ std::string Fold(const std::string& name) {
     bool shiftJis = !IsUtf8(name);
     for (size_t i = 0; i < out.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(out[i]);
-        if (shiftJis && IsLeadByte(c) && i + 1 < out.size()) {
+        if (shiftJis && IsShiftJisLeadByte(c) && i + 1 < out.size()) {
             ++i;
             continue;
         }
@@ -87,7 +87,7 @@ std::vector<std::string> SplitPath(const std::string& path) {
     std::string current;
     for (size_t i = 0; i < path.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(path[i]);
-        if (shiftJis && IsLeadByte(c) && i + 1 < path.size()) {
+        if (shiftJis && IsShiftJisLeadByte(c) && i + 1 < path.size()) {
             current += path[i];
             current += path[i + 1];
             ++i;
