@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr unsigned char Cr = 0x0D;
-constexpr unsigned char Lf = 0x0A;
-constexpr size_t ReadChunk = 64 * 1024;
+constexpr unsigned char kCr = 0x0D;
+constexpr unsigned char kLf = 0x0A;
+constexpr size_t kReadChunk = 64 * 1024;
 
 // One open file with its read-ahead; bytes [start, end) of data are unread.
 struct OpenFile {
@@ -36,7 +36,7 @@ struct OpenFile {
             end -= start;
             start = 0;
         }
-        size_t capacity = want > ReadChunk ? want : ReadChunk;
+        size_t capacity = want > kReadChunk ? want : kReadChunk;
         if (data.size() < capacity) data.resize(capacity);
         while (end < want && !atEof) {
             size_t got = std::fread(data.data() + end, 1, data.size() - end, stream);
@@ -99,7 +99,7 @@ int KitReadLine(char* buffer, int size, int file) {
     size_t skip = 0;    // bytes of line end consumed after them
     size_t i = 0;
     for (;;) {
-        if (i + 1 < available && text[i] == Cr && text[i + 1] == Lf) {
+        if (i + 1 < available && text[i] == kCr && text[i + 1] == kLf) {
             length = i;
             skip = 2;
             break;

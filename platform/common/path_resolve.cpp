@@ -24,7 +24,7 @@ struct FolderListing {
 };
 
 // Enough for the folders of a session; past it the cache starts over.
-constexpr size_t MaxCachedFolders = 512;
+constexpr size_t kMaxCachedFolders = 512;
 
 std::unordered_map<std::string, FolderListing>& Listings() {
     static std::unordered_map<std::string, FolderListing> listings;
@@ -130,7 +130,7 @@ const FolderListing& ListingOf(const std::string& folder) {
     std::string key = CacheKey(folder);
     auto found = listings.find(key);
     if (found != listings.end()) return found->second;
-    if (listings.size() >= MaxCachedFolders) listings.clear();
+    if (listings.size() >= kMaxCachedFolders) listings.clear();
     FolderListing& listing = listings[key];
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return listing;

@@ -29,11 +29,11 @@ uint32_t Little32(const unsigned char* p) {
 }
 uint32_t Little16(const unsigned char* p) { return (uint32_t{p[1]} << 8) | p[0]; }
 
-constexpr uint32_t MaxSide = 32768;
+constexpr uint32_t kMaxSide = 32768;
 
 MediaInfo ImageOf(uint32_t width, uint32_t height) {
     MediaInfo info;
-    if (width == 0 || height == 0 || width > MaxSide || height > MaxSide) return info;
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return info;
     info.kind = MediaKind::Image;
     info.width = static_cast<int>(width);
     info.height = static_cast<int>(height);
@@ -200,8 +200,8 @@ MediaInfo ProbeMedia(const std::string& path) {
     unsigned char magic[8] = {};
     if (std::fseek(file.stream, 0, SEEK_END) == 0) file.size = std::ftell(file.stream);
     if (file.size > 0 && file.Read(0, magic, file.size < 8 ? file.size : 8)) {
-        static const unsigned char pngMagic[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-        if (std::memcmp(magic, pngMagic, 8) == 0) {
+        static const unsigned char kPngMagic[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+        if (std::memcmp(magic, kPngMagic, 8) == 0) {
             info = ProbePng(file);
         } else if (magic[0] == 0xFF && magic[1] == 0xD8) {
             info = ProbeJpeg(file);

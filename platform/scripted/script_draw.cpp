@@ -74,13 +74,13 @@ int CreateFontToHandle(const char* face, int size, int /*thickness*/, int fontTy
     call.a = size;
     call.b = fontType;
     call.text = face != nullptr ? face : "";
-    if (s.fonts.size() >= static_cast<size_t>(MaxHandlesPerKind)) {
+    if (s.fonts.size() >= static_cast<size_t>(kMaxHandlesPerKind)) {
         call.handle = -1;
         call.live = false;
         return -1;
     }
     s.fonts.push_back(true);
-    call.handle = FontHandleBase + static_cast<int>(s.fonts.size()) - 1;
+    call.handle = kFontHandleBase + static_cast<int>(s.fonts.size()) - 1;
     return call.handle;
 }
 
@@ -89,7 +89,7 @@ int KitDeleteFont(int font) {
     call.handle = font;
     call.live = LiveFont(font);
     if (!call.live) return -1;
-    Script().fonts[static_cast<size_t>(font - FontHandleBase)] = false;
+    Script().fonts[static_cast<size_t>(font - kFontHandleBase)] = false;
     return 0;
 }
 
@@ -105,7 +105,7 @@ int KitSetDefaultFontType(int fontType) {
 
 bool LiveFont(int handle) {
     const ScriptState& s = Script();
-    if (handle < FontHandleBase) return false;
-    size_t index = static_cast<size_t>(handle - FontHandleBase);
+    if (handle < kFontHandleBase) return false;
+    size_t index = static_cast<size_t>(handle - kFontHandleBase);
     return index < s.fonts.size() && s.fonts[index];
 }

@@ -15,30 +15,30 @@ MediaInfo ProbePath(const char* path) {
 
 int NewImage(int width, int height, bool movie) {
     ScriptState& s = Script();
-    if (s.images.size() >= static_cast<size_t>(MaxHandlesPerKind)) return -1;
+    if (s.images.size() >= static_cast<size_t>(kMaxHandlesPerKind)) return -1;
     ScriptImage image;
     image.alive = true;
     image.width = width;
     image.height = height;
     image.movie = movie;
     s.images.push_back(image);
-    return ImageHandleBase + static_cast<int>(s.images.size()) - 1;
+    return kImageHandleBase + static_cast<int>(s.images.size()) - 1;
 }
 
 }  // namespace
 
 ScriptImage* LiveImage(int handle) {
     ScriptState& s = Script();
-    if (handle < ImageHandleBase) return nullptr;
-    size_t index = static_cast<size_t>(handle - ImageHandleBase);
+    if (handle < kImageHandleBase) return nullptr;
+    size_t index = static_cast<size_t>(handle - kImageHandleBase);
     if (index >= s.images.size() || !s.images[index].alive) return nullptr;
     return &s.images[index];
 }
 
 ScriptSound* LiveSound(int handle) {
     ScriptState& s = Script();
-    if (handle < SoundHandleBase) return nullptr;
-    size_t index = static_cast<size_t>(handle - SoundHandleBase);
+    if (handle < kSoundHandleBase) return nullptr;
+    size_t index = static_cast<size_t>(handle - kSoundHandleBase);
     if (index >= s.sounds.size() || !s.sounds[index].alive) return nullptr;
     return &s.sounds[index];
 }
@@ -119,12 +119,13 @@ int KitLoadSound(const char* path, int bufferCount, int /*handle*/) {
     ScriptState& s = Script();
     MediaInfo info = ProbePath(path);
     int handle = -1;
-    if (info.kind == MediaKind::Sound && s.sounds.size() < static_cast<size_t>(MaxHandlesPerKind)) {
+    if (info.kind == MediaKind::Sound &&
+        s.sounds.size() < static_cast<size_t>(kMaxHandlesPerKind)) {
         ScriptSound sound;
         sound.alive = true;
         sound.path = path;
         s.sounds.push_back(sound);
-        handle = SoundHandleBase + static_cast<int>(s.sounds.size()) - 1;
+        handle = kSoundHandleBase + static_cast<int>(s.sounds.size()) - 1;
     }
     ScriptCall& call = RecordCall(ScriptOp::LoadSound);
     call.handle = handle;

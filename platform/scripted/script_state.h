@@ -38,10 +38,10 @@ struct ScriptSound {
 
 // Handle numbers of each kind start at their own base, so that a sound
 // handle passed where an image belongs names nothing.
-constexpr int ImageHandleBase = 0x100000;
-constexpr int SoundHandleBase = 0x200000;
-constexpr int FontHandleBase = 0x300000;
-constexpr int MaxHandlesPerKind = 0x0FFFFF;
+constexpr int kImageHandleBase = 0x100000;
+constexpr int kSoundHandleBase = 0x200000;
+constexpr int kFontHandleBase = 0x300000;
+constexpr int kMaxHandlesPerKind = 0x0FFFFF;
 
 struct ScriptState {
     int millis = 0;
@@ -59,9 +59,9 @@ struct ScriptState {
     ScriptInput input;
 
     std::vector<ScriptCall> calls;
-    std::vector<ScriptImage> images;  // by handle - ImageHandleBase
-    std::vector<ScriptSound> sounds;  // by handle - SoundHandleBase
-    std::vector<bool> fonts;          // by handle - FontHandleBase: alive
+    std::vector<ScriptImage> images;  // by handle - kImageHandleBase
+    std::vector<ScriptSound> sounds;  // by handle - kSoundHandleBase
+    std::vector<bool> fonts;          // by handle - kFontHandleBase: alive
 
     int blendMode = 0, blendStrength = 0;
     int drawTarget = -2;
