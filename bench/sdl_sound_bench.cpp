@@ -1,18 +1,23 @@
-// sdl_sound_bench.cpp -- loading a chart's worth of short Ogg Vorbis key sounds
-// through KitLoadSound, side by side with decoding the same files with
-// libvorbisfile alone. Reports both and their ratio (the goal: 1.25 at most).
+// sdl_sound_bench.cpp -- loading a chart's worth of short key sounds through
+// KitLoadSound until every one is ready to play, side by side in one run with
+// a yardstick: for Ogg Vorbis, decoding the same files with libvorbisfile
+// alone on one thread (goal: a ratio of 0.3 at most on 8 cores); for WAV,
+// reading the same files (goal: 3 at most).
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/kit.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_sound_query.h"
+#include "tests/sdl/wav_file.h"
 
 namespace {
 
@@ -20,29 +25,56 @@ namespace fs = std::filesystem;
 
 constexpr int KeySounds = 1000;
 
-// 1,000 key sound files in a scratch folder, copied in turn from the short
-// fixtures (mono and stereo, 44.1 and 22.05 kHz, 0.08 to 0.5 seconds).
+// KeySounds files in a scratch folder of their own.
 struct KeySoundFolder {
     fs::path folder;
     std::vector<std::string> paths;
 
-    KeySoundFolder() {
+    explicit KeySoundFolder(const char* kind) {
+        folder = fs::temp_directory_path() /
+                 ("vindaro_sound_bench_" + std::string(kind) + std::to_string(getpid()));
+        fs::create_directories(folder);
+    }
+    ~KeySoundFolder() { fs::remove_all(folder); }
+    fs::path Next(const char* extension) {
+        fs::path path = folder / ("key" + std::to_string(paths.size()) + extension);
+        paths.push_back(path.string());
+        return path;
+    }
+};
+
+// Copied in turn from the short fixtures (mono and stereo, 44.1 and 22.05 kHz,
+// 0.08 to 0.5 seconds).
+KeySoundFolder& OggFolder() {
+    static KeySoundFolder folder("ogg");
+    if (folder.paths.empty()) {
         const char* source = std::getenv("VINDARO_SOURCE_DIR");
         fs::path data = fs::path(source ? source : ".") / "tests/data/sdl";
         const char* fixtures[] = {"key_mono.ogg", "key_stereo.ogg", "key_tick.ogg", "key_22k.ogg"};
-        folder = fs::temp_directory_path() / ("vindaro_sound_bench_" + std::to_string(getpid()));
-        fs::create_directories(folder);
         for (int i = 0; i < KeySounds; ++i) {
-            fs::path to = folder / ("key" + std::to_string(i) + ".ogg");
-            fs::copy_file(data / fixtures[i % 4], to, fs::copy_options::overwrite_existing);
-            paths.push_back(to.string());
+            fs::copy_file(data / fixtures[i % 4], folder.Next(".ogg"),
+                          fs::copy_options::overwrite_existing);
         }
     }
-    ~KeySoundFolder() { fs::remove_all(folder); }
-};
+    return folder;
+}
 
-KeySoundFolder& Folder() {
-    static KeySoundFolder folder;
+// Every mix of mono and stereo, 8 and 16 bits, 11,025, 22,050 and 44,100 Hz,
+// 0.1 to 0.5 seconds long.
+KeySoundFolder& WavFolder() {
+    static KeySoundFolder folder("wav");
+    if (folder.paths.empty()) {
+        const int rates[] = {11025, 22050, 44100};
+        for (int i = 0; i < KeySounds; ++i) {
+            int rate = rates[i % 3];
+            int channels = 1 + (i / 3) % 2;
+            int bits = 8 * (1 + (i / 6) % 2);
+            int frames = rate / 10 * (1 + i % 5);
+            std::vector<char> bytes = MakeWav(rate, channels, bits, frames);
+            std::ofstream out(folder.Next(".wav"), std::ios::binary);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+    }
     return folder;
 }
 
@@ -53,13 +85,23 @@ double Now() {
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
+// Loads every file, then asks each sound its length, which waits until the
+// sound is ready to play; then releases them all (not timed).
 double LoadThroughKit(const std::vector<std::string>& paths) {
+    static std::vector<int> sounds;
+    sounds.clear();
     double start = Now();
     for (const std::string& path : paths) {
-        if (KitLoadSound(path.c_str(), 3, -1) == -1) std::abort();
+        int sound = KitLoadSound(path.c_str(), 3, -1);
+        if (sound == -1) std::abort();
+        sounds.push_back(sound);
     }
+    for (int sound : sounds) {
+        if (SoundFrames(sound) <= 0) std::abort();
+    }
+    double elapsed = Now() - start;
     KitDeleteAllSounds();
-    return Now() - start;
+    return elapsed;
 }
 
 double DecodeWithVorbisfile(const std::vector<std::string>& paths) {
@@ -70,23 +112,37 @@ double DecodeWithVorbisfile(const std::vector<std::string>& paths) {
     return Now() - start;
 }
 
-// Each iteration does both, in alternating order; the iteration's time is the
-// kit's.
-void BM_LoadKeySounds(benchmark::State& state) {
-    const std::vector<std::string>& paths = Folder().paths;
+// Opens each file, reads it whole into memory and closes it.
+double ReadFiles(const std::vector<std::string>& paths) {
+    static std::vector<char> buffer(1 << 20);
+    double start = Now();
+    for (const std::string& path : paths) {
+        FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) std::abort();
+        size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+        std::fclose(file);
+        if (got == 0) std::abort();
+    }
+    return Now() - start;
+}
+
+// Each iteration runs the kit and the yardstick, in alternating order; the
+// iteration's time is the kit's.
+void CompareKitWith(benchmark::State& state, const std::vector<std::string>& paths,
+                    double (*yardstick)(const std::vector<std::string>&), const char* name) {
     SoundStart();
     LoadThroughKit(paths);  // warm the file cache and the folder listing
-    DecodeWithVorbisfile(paths);
+    yardstick(paths);
     double kit = 0;
-    double vorbisfile = 0;
+    double other = 0;
     bool kitFirst = true;
     for (auto _ : state) {
         double kitTime;
         if (kitFirst) {
             kitTime = LoadThroughKit(paths);
-            vorbisfile += DecodeWithVorbisfile(paths);
+            other += yardstick(paths);
         } else {
-            vorbisfile += DecodeWithVorbisfile(paths);
+            other += yardstick(paths);
             kitTime = LoadThroughKit(paths);
         }
         kitFirst = !kitFirst;
@@ -96,10 +152,19 @@ void BM_LoadKeySounds(benchmark::State& state) {
     SoundStop();
     double n = static_cast<double>(state.iterations());
     state.counters["kit_ms"] = 1000 * kit / n;
-    state.counters["vorbisfile_ms"] = 1000 * vorbisfile / n;
-    state.counters["ratio"] = kit / vorbisfile;
+    state.counters[name] = 1000 * other / n;
+    state.counters["ratio"] = kit / other;
 }
-BENCHMARK(BM_LoadKeySounds)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_LoadOggKeySounds(benchmark::State& state) {
+    CompareKitWith(state, OggFolder().paths, DecodeWithVorbisfile, "vorbisfile_ms");
+}
+BENCHMARK(BM_LoadOggKeySounds)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_LoadWavKeySounds(benchmark::State& state) {
+    CompareKitWith(state, WavFolder().paths, ReadFiles, "read_ms");
+}
+BENCHMARK(BM_LoadWavKeySounds)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

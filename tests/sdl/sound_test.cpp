@@ -14,6 +14,7 @@
 #include "platform/kit.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_sound_query.h"
+#include "tests/sdl/wav_file.h"
 
 namespace {
 
@@ -35,39 +36,6 @@ std::vector<char> ReadBytes(const std::string& path) {
 void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-void Put(std::vector<char>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-// A PCM WAV file of frames frames of a quiet square wave.
-std::vector<char> MakeWav(int rate, int channels, int bits, int frames) {
-    const int sampleBytes = bits / 8;
-    const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * sampleBytes);
-    std::vector<char> out;
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put(out, 36 + dataBytes, 4);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put(out, 16, 4);
-    Put(out, 1, 2);  // PCM
-    Put(out, channels, 2);
-    Put(out, rate, 4);
-    Put(out, rate * channels * sampleBytes, 4);
-    Put(out, channels * sampleBytes, 2);
-    Put(out, bits, 2);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put(out, dataBytes, 4);
-    for (int f = 0; f < frames; ++f) {
-        bool high = (f / 50) % 2 == 0;
-        for (int c = 0; c < channels; ++c) {
-            if (bits == 8)
-                Put(out, high ? 140 : 116, 1);
-            else
-                Put(out, high ? 2000 : static_cast<uint32_t>(-2000), 2);
-        }
-    }
-    return out;
 }
 
 class SoundTest : public ::testing::Test {
