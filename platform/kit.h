@@ -182,10 +182,11 @@ int KitDeleteAllSounds(void);
 // be opened (a folder cannot).
 int KitOpenFile(const char* path, int mode);
 
-// Reads the next line into buffer without its CR LF and ends it with a zero
-// byte. A lone CR or LF stays in the line; the last line needs no CR LF. A
-// line of up to size - 3 bytes arrives whole, a longer one in pieces of at
-// most size - 1 bytes, never splitting a Shift-JIS double-byte character.
+// Reads the next line into buffer without its line end and ends it with a
+// zero byte. A line ends at CR LF or at an LF alone (a CR right before the LF
+// goes with it); a CR alone stays in the line; the last line needs no line
+// end. A line of up to size - 3 bytes arrives whole, a longer one in pieces of
+// at most size - 1 bytes, never splitting a Shift-JIS double-byte character.
 // Returns the length (0 for an empty line), or a negative number at the end of
 // the file and for a handle that names no open file.
 int KitReadLine(char* buffer, int size, int file);

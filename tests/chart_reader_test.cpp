@@ -33,8 +33,9 @@ TEST_F(ChartTest, HeaderLines) {
         {{"#TITLE First", "#TITLE Second"}, "Unknown", "Second", "Unknown", "Unknown"},
         {{"#TITLE a:b #c", "#GENRE 50% %s"}, "50% %s", "a:b #c", "Unknown", "Unknown"},
         {{"#TITLE 曲名　です"}, "Unknown", "曲名　です", "Unknown", "Unknown"},
-        // A lone LF stays in the line: the whole file is one line.
-        {{"#TITLE a\n#GENRE b"}, "Unknown", "a\n#GENRE b", "Unknown", "Unknown"},
+        // An LF alone ends a line as CR LF does; a CR alone stays in it.
+        {{"#TITLE a\n#GENRE b"}, "b", "a", "Unknown", "Unknown"},
+        {{"#TITLE a\rb"}, "Unknown", "a\rb", "Unknown", "Unknown"},
     };
     for (const Case& c : cases) {
         ChartData& chart = NewChart();

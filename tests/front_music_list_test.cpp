@@ -78,12 +78,25 @@ TEST_F(MusicListTest, BlankLineShiftsEveryLaterSong) {
     EXPECT_EQ(state_->musicEntries[3].folder, "A");
 }
 
-TEST_F(MusicListTest, LfOnlyLinesAreOneLine) {
-    WriteList("song1/\na.bme\nFirst\nN\nsong2/\nb.bme\nSecond\nH\n");
-    state_->LoadMusicList();
-    EXPECT_EQ(state_->musicCount, 0);
-    EXPECT_EQ(state_->musicEntries[0].folder,
-              "song1/\na.bme\nFirst\nN\nsong2/\nb.bme\nSecond\nH\n");
+TEST_F(MusicListTest, LfAndMixedLineEndsListTheirSongs) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* secondTitle;
+    };
+    const Case cases[] = {
+        {"LF only", "song1/\na.bme\nFirst\nN\nsong2/\nb.bme\nSecond\nH\n", "Second"},
+        // A list edited on two systems; a lone CR stays part of its field.
+        {"mixed", "song1/\r\na.bme\nFirst\r\nN\nsong2/\nb.bme\r\nSe\rcond\nH", "Se\rcond"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteList(c.text);
+        state_->LoadMusicList();
+        ASSERT_EQ(state_->musicCount, 2);
+        ExpectEntry(0, "song1/", "a.bme", "First", "N");
+        ExpectEntry(1, "song2/", "b.bme", c.secondTitle, "H");
+    }
 }
 
 TEST_F(MusicListTest, LongLinesArriveInPiecesThatEachCount) {

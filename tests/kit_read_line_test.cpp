@@ -26,6 +26,24 @@ void PrintTo(const ReadLineCase& c, std::ostream* out) {
 
 std::string Run(char c, size_t count) { return std::string(count, c); }
 
+// count lines of length bytes of c, as text with each line ended by end.
+std::string FullLines(char c, size_t length, const std::string& end, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += Run(c, length) + end;
+    return text;
+}
+
+// The same lines as they arrive.
+std::vector<std::string> Lines(char c, size_t length, int count) {
+    return std::vector<std::string>(static_cast<size_t>(count), Run(c, length));
+}
+
+std::vector<std::string> Join(std::vector<std::string> first,
+                              const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
 // 亜 is 0x88 0x9F in Shift-JIS: its second byte also lies in the first-byte
 // range, so a check of the last byte alone would cut the piece wrongly.
 const std::string Kanji = "\x88\x9F";
@@ -76,8 +94,36 @@ std::vector<ReadLineCase> Cases() {
               for (int i = 0; i < 477; ++i) s += Kanji;
               return s;
           }()}},
-        {"LoneLfStays", "a\nb\r\nc\r\n", 2048, {"a\nb", "c"}},
+        {"LfOnlyFile", "a\nbb\nccc\n", 2048, {"a", "bb", "ccc"}},
+        {"MixedCrLfAndLf", "a\r\nb\nc\r\nd\ne", 2048, {"a", "b", "c", "d", "e"}},
+        {"EmptyLineBetweenLfs", "a\n\nb\n", 2048, {"a", "", "b"}},
+        {"LfFirst", "\n\r\nb", 2048, {"", "", "b"}},
         {"LoneCrStays", "a\rb\r\n", 2048, {"a\rb"}},
+        {"LoneCrStaysInLfLine", "a\rb\nc\r", 2048, {"a\rb", "c\r"}},
+        {"LfCrKeepsTheCrForTheNextLine", "a\n\rb\n", 2048, {"a", "\rb"}},
+        // A lead byte before an LF is no character with it: the LF still
+        // ends the line.
+        {"LeadByteBeforeLf", "a\x88\nb", 2048, {"a\x88", "b"}},
+        {"LfLine2047Whole", Run('c', 2047) + "\nx", 2048, {Run('c', 2047), "x"}},
+        {"LfLine2048InTwoPieces", Run('d', 2048) + "\nx", 2048, {Run('d', 2047), "d", "x"}},
+        {"LfLine5000InPieces",
+         Run('e', 5000) + "\nx",
+         2048,
+         {Run('e', 2047), Run('e', 2047), Run('e', 906), "x"}},
+        {"LfExactTwoPiecesNoEmptyLine",
+         Run('f', 4094) + "\nx",
+         2048,
+         {Run('f', 2047), Run('f', 2047), "x"}},
+        {"LfAfterDoubleByteEndingPiece",
+         Run('g', 2045) + Kanji + "\nx",
+         2048,
+         {Run('g', 2045) + Kanji, "x"}},
+        // The file is read ahead 64 KiB at a time: the CR is the last byte
+        // of the first read and its LF the first of the next.
+        {"CrLfAcrossReadAhead", FullLines('r', 2000, "\r\n", 32) + Run('q', 1471) + "\r\nx", 2048,
+         Join(Lines('r', 2000, 32), {Run('q', 1471), "x"})},
+        {"LfAcrossReadAhead", FullLines('r', 2000, "\n", 32) + Run('q', 1504) + "\nx", 2048,
+         Join(Lines('r', 2000, 32), {Run('q', 1504), "x"})},
         {"CrCrLf", "a\r\r\nb", 2048, {"a\r", "b"}},
         {"CrAtEndOfFileStays", "a\r", 2048, {"a\r"}},
         {"LastLineWithoutCrLf", "a\r\nlast", 2048, {"a", "last"}},
@@ -87,6 +133,10 @@ std::vector<ReadLineCase> Cases() {
          {Run('h', 2046) + "\r", "i"}},
         {"SongListBufferWhole", Run('s', 1021) + "\r\n", 1024, {Run('s', 1021)}},
         {"SongListBufferPieces", Run('s', 1030) + "\r\n", 1024, {Run('s', 1023), Run('s', 7)}},
+        {"SongListLfLines",
+         "song/\na.bme\n" + Run('s', 1023) + "\n",
+         1024,
+         {"song/", "a.bme", Run('s', 1023)}},
         {"JapaneseTitle", "曲名テスト\r\n★★★\r\n", 1024, {"曲名テスト", "★★★"}},
     };
 }

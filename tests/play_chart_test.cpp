@@ -1,9 +1,13 @@
 // play_chart_test.cpp -- whole plays of small charts through the scripted
-// kit: a DJ AUTO clear, a death on EX-HARD, a window closed during the play
-// and before it, and charts that cannot be played.
+// kit: a DJ AUTO clear (also of a chart saved with LF line ends), a death on
+// EX-HARD, a window closed during the play and before it, and charts that
+// cannot be played.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "play_fixture.h"
+#include "tests/kit_test_files.h"
 
 namespace {
 
@@ -95,6 +99,35 @@ TEST_F(PlayChartTest, DjAutoPlaysTheChartToItsEndAndClears) {
     // Each pass read the chart file through its own opening.
     EXPECT_EQ(ScriptCallsOf(ScriptOp::OpenFile).size(), 2u);
     EXPECT_EQ(ScriptCallsOf(ScriptOp::CloseFile).size(), 2u);
+    ExpectEverythingReleased();
+}
+
+TEST_F(PlayChartTest, AnLfOnlyCopyOfTheChartPlaysToTheSameResult) {
+    // The song folder copied, its chart saved with LF line ends.
+    KitTempFolder copy;
+    for (const char* name : {"kick.wav", "snare.wav", "bgm.wav", "back.png", "clear.bms"}) {
+        std::ifstream in("song/" + std::string(name), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << name;
+        if (std::string(name) == "clear.bms") {
+            std::string lf;
+            for (char c : bytes)
+                if (c != '\r') lf += c;
+            ASSERT_LT(lf.size(), bytes.size()) << "the fixture has CR LF line ends";
+            bytes = lf;
+        }
+        copy.Write(std::string("song/") + name, bytes);
+    }
+    const std::string folder = copy.Path("song/");
+
+    DismissSummaryAt(200);
+    ScriptTapKey(4000, KeyEscape);
+    ScriptTapKey(8000, KeyEscape);
+    EXPECT_EQ(PlayChart(-320, Easy, true, true, true, folder.c_str(), "clear.bms", 1.0), -1);
+
+    EXPECT_TRUE(Drawn("[EOF] press ESC key"));
+    EXPECT_EQ(TextsSinceLastClear(), kClearResult);
+    EXPECT_EQ(ScriptCallsOf(ScriptOp::PlaySound).size(), 6u);
     ExpectEverythingReleased();
 }
 

@@ -57,6 +57,24 @@ OpenFile* FileOf(int handle) {
 
 bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
+// The bytes of a piece cut from a longer line: limit, or one less where the
+// cut would fall inside a double-byte character. text holds more than limit
+// bytes.
+size_t PieceLength(const unsigned char* text, size_t limit) {
+    size_t i = 0;
+    while (i < limit) {
+        if (IsShiftJisLeadByte(text[i]) && IsTrailByte(text[i + 1])) {
+            // The character does not fit: end before it, unless it is alone
+            // in a buffer too small for it.
+            if (i + 2 > limit) return i > 0 ? i : limit;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return i;
+}
+
 int Open(const char* path) {
     if (path == nullptr) return 0;
     std::string found;
@@ -81,11 +99,12 @@ int KitOpenFile(const char* path, int /*mode*/) {
     return handle;
 }
 
-// A line ends at CR LF only. Text up to size - 1 bytes long arrives whole with
-// its CR LF consumed, so a CR LF that lands on a piece boundary never leaves a
-// stray CR, a stray LF or an empty line behind. A longer line is cut into
-// pieces of size - 1 bytes, one byte less where the cut would fall inside a
-// double-byte character.
+// A line ends at CR LF or at an LF alone: charts and song lists saved outside
+// Windows have LF line ends. A CR alone stays in the line. Text up to size - 1
+// bytes long arrives whole with its line end consumed, so a line end that
+// lands on a piece boundary never leaves a stray CR, a stray LF or an empty
+// line behind. A longer line is cut into pieces of size - 1 bytes, one byte
+// less where the cut would fall inside a double-byte character.
 int KitReadLine(char* buffer, int size, int file) {
     OpenFile* open = FileOf(file);
     if (open == nullptr || buffer == nullptr || size < 2) return -1;
@@ -97,28 +116,20 @@ int KitReadLine(char* buffer, int size, int file) {
 
     size_t length = 0;  // bytes of text in this piece
     size_t skip = 0;    // bytes of line end consumed after them
-    size_t i = 0;
-    for (;;) {
-        if (i + 1 < available && text[i] == kCr && text[i + 1] == kLf) {
-            length = i;
-            skip = 2;
-            break;
-        }
-        if (i >= limit || i >= available) {
-            length = i < available ? i : available;
-            break;
-        }
-        if (IsShiftJisLeadByte(text[i]) && i + 1 < available && IsTrailByte(text[i + 1])) {
-            if (i + 2 > limit) {
-                // The character does not fit: end before it, unless it is
-                // alone in a buffer too small for it.
-                length = i > 0 ? i : limit;
-                break;
-            }
-            i += 2;
-        } else {
-            ++i;
-        }
+    // An LF up to one byte past the limit, since the CR before it may stand
+    // right at the limit.
+    size_t reach = available < limit + 2 ? available : limit + 2;
+    const void* lf = std::memchr(text, kLf, reach);
+    if (lf != nullptr) {
+        size_t at = static_cast<size_t>(static_cast<const unsigned char*>(lf) - text);
+        skip = at > 0 && text[at - 1] == kCr ? 2 : 1;
+        length = at + 1 - skip;
+    }
+    if (lf == nullptr || length > limit) {
+        skip = 0;
+        // No line end that fits: the rest of the file when it fits, else a
+        // piece as long as fits.
+        length = available <= limit ? available : PieceLength(text, limit);
     }
     std::memcpy(buffer, text, length);
     buffer[length] = '\0';
