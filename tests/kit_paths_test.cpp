@@ -1,7 +1,11 @@
 // kit_paths_test.cpp -- finding the files a chart or the song list names as a
-// Windows player wrote them: either separator, any case, Shift-JIS names.
+// Windows player wrote them: either separator, any case, Shift-JIS names,
+// folders that change while the game runs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -94,22 +98,75 @@ TEST(ResolvePath, RelativePathsFollowTheWorkingFolder) {
     std::filesystem::current_path(previous);
 }
 
-TEST(ResolvePath, ListingsAreCachedUntilForgotten) {
+// Folders and files that change while the game runs, found without
+// forgetting the listings: the song list is read afresh before every
+// selection and may name a folder copied in since.
+TEST(ResolvePath, FolderMadeAfterTheFirstLookUpIsFoundInAnyCase) {
     KitTempFolder folder;
-    folder.Write("song/a.wav", "");
-    std::string late = folder.Path("song\\LATE.wav");
-    EXPECT_EQ(PathFileExistsA(late.c_str()), 0);
-    folder.Write("song/late.wav", "");
-    // The cached listing does not know the new file under another case...
-    EXPECT_EQ(PathFileExistsA(late.c_str()), 0);
-    // ...but a name written exactly is always found,
-    EXPECT_NE(PathFileExistsA(folder.Path("song/late.wav").c_str()), 0);
-    ForgetFolderListings();
-    EXPECT_NE(PathFileExistsA(late.c_str()), 0);
+    folder.MakeFolder("Songs");
+    std::string written = folder.Path("songs\\NEW\\chart.bms");
+    EXPECT_EQ(PathFileExistsA(written.c_str()), 0);
+    EXPECT_EQ(KitOpenFile(written.c_str(), 0), 0);
 
-    // and a removed file is never reported from the cache.
-    std::filesystem::remove(folder.Path("song/late.wav"));
-    EXPECT_EQ(PathFileExistsA(late.c_str()), 0);
+    folder.Write("Songs/New/Chart.BMS", "new\r\n");
+    EXPECT_NE(PathFileExistsA(written.c_str()), 0);
+    int file = KitOpenFile(written.c_str(), 0);
+    ASSERT_GT(file, 0);
+    char buffer[16];
+    EXPECT_EQ(KitReadLine(buffer, sizeof buffer, file), 3);
+    KitCloseFile(file);
+
+    // Renamed: found under the new name, no longer under the old one.
+    std::filesystem::rename(folder.Path("Songs/New"), folder.Path("Songs/Renamed"));
+    EXPECT_EQ(PathFileExistsA(written.c_str()), 0);
+    EXPECT_NE(PathFileExistsA(folder.Path("SONGS\\renamed\\chart.bms").c_str()), 0);
+
+    // Renamed in case only: the cached name is gone, the new one is found.
+    std::filesystem::rename(folder.Path("Songs/Renamed/Chart.BMS"),
+                            folder.Path("Songs/Renamed/cHART.bms"));
+    EXPECT_NE(PathFileExistsA(folder.Path("SONGS\\renamed\\chart.bms").c_str()), 0);
+
+    // Removed: never reported from a listing.
+    std::filesystem::remove(folder.Path("Songs/Renamed/cHART.bms"));
+    EXPECT_EQ(PathFileExistsA(folder.Path("SONGS\\renamed\\chart.bms").c_str()), 0);
+}
+
+// File systems that keep folder times to a clock tick (or two seconds) may
+// leave the time as it was when a song folder is copied in right after the
+// listing was read.
+TEST(ResolvePath, FolderMadeInTheTickOfTheListingIsFound) {
+    KitTempFolder folder;
+    folder.MakeFolder("Songs");
+    const timespec tick[2] = {{0, UTIME_OMIT}, {std::time(nullptr), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.Path("Songs").c_str(), tick, 0), 0);
+    std::string written = folder.Path("songs\\NEW");
+    EXPECT_EQ(PathFileExistsA(written.c_str()), 0);
+
+    folder.MakeFolder("Songs/New");
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.Path("Songs").c_str(), tick, 0), 0);
+    EXPECT_NE(PathFileExistsA(written.c_str()), 0);
+}
+
+// A chart whose key sounds are all Ogg: every ".wav" probe misses, yet the
+// folder, unchanged since it was listed, is listed once for all of them.
+TEST(ResolvePath, ProbesOfAnUnchangedFolderListItOnce) {
+    constexpr int kKeySounds = 1295;  // #WAV01 to #WAVZZ
+    KitTempFolder folder;
+    for (int i = 1; i <= kKeySounds; ++i)
+        folder.Write("Song/Sound" + std::to_string(i) + ".OGG", "");
+    // The folder as it lies on a player's disk: written long ago.
+    const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.Path("Song").c_str(), times, 0), 0);
+
+    auto probe = [&](int i) {
+        std::string stem = folder.Path("song\\sound" + std::to_string(i));
+        EXPECT_EQ(PathFileExistsA((stem + ".wav").c_str()), 0) << i;
+        EXPECT_NE(PathFileExistsA((stem + ".ogg").c_str()), 0) << i;
+    };
+    probe(1);
+    const int listings = FolderListingReads();
+    for (int i = 2; i <= kKeySounds; ++i) probe(i);
+    EXPECT_EQ(FolderListingReads(), listings);
 }
 
 TEST(ResolvePath, NothingToFind) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,15 +17,26 @@
 namespace {
 
 // A folder's entries by folded name (the first entry of each folded name
-// wins), and by their own name.
+// wins), and by their own name, with the folder's modification time when
+// they were read.
 struct FolderListing {
     bool readable = false;
+    timespec modified = {};
+    // Modified well before it was listed: a later change moves the time.
+    bool settled = false;
     std::unordered_map<std::string, std::string> byFolded;
     std::unordered_map<std::string, bool> exact;
 };
 
 // Enough for the folders of a session; past it the cache starts over.
 constexpr size_t kMaxCachedFolders = 512;
+
+// A folder's modification time moves in steps of a clock tick (two seconds on
+// some file systems): a change this close after the last one may leave it as
+// it was.
+constexpr time_t kUnsettledSeconds = 2;
+
+int listingReads = 0;
 
 std::unordered_map<std::string, FolderListing>& Listings() {
     static std::unordered_map<std::string, FolderListing> listings;
@@ -125,23 +137,53 @@ std::string CacheKey(const std::string& folder) {
     return folder.empty() ? std::string(cwd) : std::string(cwd) + "/" + folder;
 }
 
-const FolderListing& ListingOf(const std::string& folder) {
+// Reads the folder's entries into listing, replacing what it held.
+void ReadListing(const std::string& folder, FolderListing& listing) {
+    listing = FolderListing();
+    ++listingReads;
+    const char* name = folder.empty() ? "." : folder.c_str();
+    struct stat info;
+    timespec now;
+    if (stat(name, &info) == 0 && clock_gettime(CLOCK_REALTIME, &now) == 0) {
+        listing.modified = info.st_mtim;
+        listing.settled = info.st_mtim.tv_sec + kUnsettledSeconds < now.tv_sec;
+    }
+    DIR* dir = opendir(name);
+    if (dir == nullptr) return;
+    listing.readable = true;
+    while (dirent* entry = readdir(dir)) {
+        std::string entryName = entry->d_name;
+        listing.exact[entryName] = true;
+        listing.byFolded.emplace(Fold(entryName), entryName);
+    }
+    closedir(dir);
+}
+
+// The folder's cached listing, read now when there is none (fresh is then
+// true).
+FolderListing& ListingOf(const std::string& folder, bool& fresh) {
     auto& listings = Listings();
     std::string key = CacheKey(folder);
     auto found = listings.find(key);
-    if (found != listings.end()) return found->second;
+    fresh = found == listings.end();
+    if (!fresh) return found->second;
     if (listings.size() >= kMaxCachedFolders) listings.clear();
     FolderListing& listing = listings[key];
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return listing;
-    listing.readable = true;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        listing.exact[name] = true;
-        listing.byFolded.emplace(Fold(name), name);
-    }
-    closedir(dir);
+    ReadListing(folder, listing);
     return listing;
+}
+
+// Reads the listing again when the folder may have changed since it was
+// read: its modification time moved, or it was too close to the reading to
+// tell. Returns true when it read it again.
+bool RefreshIfStale(const std::string& folder, FolderListing& listing) {
+    struct stat info;
+    if (listing.settled && stat(folder.empty() ? "." : folder.c_str(), &info) == 0 &&
+        info.st_mtim.tv_sec == listing.modified.tv_sec &&
+        info.st_mtim.tv_nsec == listing.modified.tv_nsec)
+        return false;
+    ReadListing(folder, listing);
+    return true;
 }
 
 // The Shift-JIS name in UTF-8, or "" when it does not convert.
@@ -160,9 +202,10 @@ std::string ToUtf8(const std::string& name) {
     return out;
 }
 
-// The entry of folder that name stands for, or "" when there is none.
-std::string FindEntry(const std::string& folder, const std::string& name) {
-    const FolderListing& listing = ListingOf(folder);
+// The entry of a listing of folder that name stands for, or "" when there is
+// none.
+std::string EntryIn(const FolderListing& listing, const std::string& folder,
+                    const std::string& name) {
     std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     if (!listing.readable) {
         // A folder we may enter but not list: only the exact names.
@@ -187,6 +230,46 @@ std::string FindEntry(const std::string& folder, const std::string& name) {
     return "";
 }
 
+// The entry of folder that name stands for, or "" when there is none. A name
+// the cached listing lacks may have been made since (a song folder copied in
+// while the game runs): the listing is read again once if the folder
+// changed. recheck: read it again first if the folder changed, whatever the
+// name.
+std::string FindEntry(const std::string& folder, const std::string& name, bool recheck) {
+    bool checked = false;
+    FolderListing& listing = ListingOf(folder, checked);
+    if (recheck && !checked) {
+        RefreshIfStale(folder, listing);
+        checked = true;
+    }
+    std::string found = EntryIn(listing, folder, name);
+    if (found.empty() && !checked && RefreshIfStale(folder, listing))
+        found = EntryIn(listing, folder, name);
+    return found;
+}
+
+// Matches the parts folder by folder from the start ("" first for an
+// absolute path) into resolved. Returns 0, or -1 when a part has no entry.
+int Walk(const std::vector<std::string>& parts, bool recheck, std::string& resolved) {
+    bool absolute = parts.size() > 1 && parts[0].empty();
+    resolved.assign(absolute ? 1 : 0, '/');
+    for (size_t i = absolute ? 1 : 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        std::string next;
+        if (part.empty() || part == "." || part == "..") {
+            next = part;
+        } else {
+            std::string folder = resolved;
+            if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+            next = FindEntry(folder, part, recheck);
+            if (next.empty()) return -1;
+        }
+        if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+        resolved += next;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int ResolvePath(const char* path, std::string& out) {
@@ -198,28 +281,13 @@ int ResolvePath(const char* path, std::string& out) {
         out = written;
         return 0;
     }
-    // Folder by folder from the start ("" first for an absolute path).
-    bool absolute = parts.size() > 1 && parts[0].empty();
-    std::string resolved(absolute ? 1 : 0, '/');
-    for (size_t i = absolute ? 1 : 0; i < parts.size(); ++i) {
-        const std::string& part = parts[i];
-        std::string next;
-        if (part.empty() || part == "." || part == "..") {
-            next = part;
-        } else {
-            std::string folder = resolved;
-            if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-            next = FindEntry(folder, part);
-            if (next.empty()) {
-                out = written;
-                return -1;
-            }
-        }
-        if (!resolved.empty() && resolved.back() != '/') resolved += '/';
-        resolved += next;
-    }
-    // The listing may be older than the files: trust only what exists now.
-    if (!Exists(resolved)) {
+    std::string resolved;
+    int walked = Walk(parts, false, resolved);
+    // A name a listing still holds may be gone (removed, renamed in case
+    // only): trust only what exists now, and look again through listings of
+    // folders that changed.
+    if (walked == 0 && !Exists(resolved)) walked = Walk(parts, true, resolved);
+    if (walked != 0 || !Exists(resolved)) {
         out = written;
         return -1;
     }
@@ -228,3 +296,5 @@ int ResolvePath(const char* path, std::string& out) {
 }
 
 void ForgetFolderListings() { Listings().clear(); }
+
+int FolderListingReads() { return listingReads; }
