@@ -11,6 +11,7 @@ namespace {
 
 using chart_test::ChartTest;
 using chart_test::HighSpeedSevenTenths;
+using chart_test::HighSpeedStepsDown;
 using chart_test::LanePositions;
 namespace fs = std::filesystem;
 
@@ -276,6 +277,43 @@ TEST_F(ChartTest, NoteAndBarLineOnePixelApartAtSevenTenths) {
     EXPECT_EQ(chart.noteRows[9].barPos, 1890);
 }
 
+TEST_F(ChartTest, LoadedPositionsKeepTheOrderOfTheirDoubleSteps) {
+    struct Case {
+        const char* name;
+        double highSpeed;
+        std::vector<std::string> lines;
+        std::vector<int> notes;  // key 1
+        std::vector<int> bars;   // rows 0 on
+    };
+    const Case cases[] = {
+        // S(3) = (0.7 + 0.2) + 0.1 = 0.9999999999999999: bar line and note at
+        // 299, where adding the lengths from measure 2 down would give 300.
+        {"lengths added from measure 0 up",
+         1.0,
+         {"#00002:0.7", "#00102:0.2", "#00202:0.1", "#00311:01"},
+         {299},
+         {0, 210, 270, 299}},
+        // Pair 5 of 7 in a measure of 0.7 at 1.3 less four steps of 0.1: the
+        // division by 7 comes before the multiplication by 5, so 134, not 135.
+        {"division before multiplication",
+         HighSpeedStepsDown(4),
+         {"#00002:0.7", "#00011:00000000000100"},
+         {134},
+         {0}},
+    };
+    for (const Case& c : cases) {
+        ChartData& chart = NewChart(c.highSpeed);
+        HoldKey();
+        std::vector<std::string> lines = c.lines;
+        lines.insert(lines.begin(), "#WAV01 x.wav");
+        ASSERT_EQ(Load(chart, lines), 0) << c.name;
+        EXPECT_EQ(LanePositions(chart, 1), c.notes) << c.name;
+        std::vector<int> bars;
+        for (size_t m = 0; m < c.bars.size(); m++) bars.push_back(chart.noteRows[m].barPos);
+        EXPECT_EQ(bars, c.bars) << c.name;
+    }
+}
+
 TEST_F(ChartTest, BgmEventsAreSortedByPosition) {
     ChartData& chart = NewChart(1.0);
     HoldKey();
@@ -294,18 +332,20 @@ TEST_F(ChartTest, BgmEventsAreSortedByPosition) {
     EXPECT_EQ(chart.bgaEvents[1].bmp, 6);
 }
 
-// The summary chart: three notes in key 1, one in key 7.
+// The summary chart: one note on the turntable, three in key 1, one in key 7.
+// The turntable's note counts in both totals: noteTotal divides the NORMAL and
+// EASY gauge gains.
 const std::vector<std::string> kSummaryChart = {
     "#GENRE Genre %s", "#TITLE Title", "#SUBTITLE Sub", "#ARTIST Artist", "#TOTAL 300",
-    "#BPM 150",        "#WAV01 x.wav", "#00111:010101", "#00119:01",
+    "#BPM 150",        "#WAV01 x.wav", "#00111:010101", "#00119:01",      "#00116:01",
 };
 
 TEST_F(ChartTest, SummaryScreenWaitsForAnyInput) {
     ChartData& chart = NewChart(1.3);
     ScriptTapKey(40, KeyC);
     ASSERT_EQ(Load(chart, kSummaryChart), 0);
-    EXPECT_EQ(chart.noteTotal, 4);
-    EXPECT_EQ(chart.totalNotes, 4);
+    EXPECT_EQ(chart.noteTotal, 5);
+    EXPECT_EQ(chart.totalNotes, 5);
 
     // Frames at 0, 16 and 32 ms; the key is down from 40 ms.
     std::vector<std::vector<ScriptCall>> screens = Screens();
@@ -314,11 +354,11 @@ TEST_F(ChartTest, SummaryScreenWaitsForAnyInput) {
     std::vector<ScriptCall> texts = TextsOf(screens[1]);
     const char* lines[] = {
         "scr(1000F) : 4062", "Genre : Genre %s", "Name : Title", "Subtitle : Sub",
-        "Artist : Artist",   "TOTAL : 300",      "BPM : 150",    "SCR   : 0",
+        "Artist : Artist",   "TOTAL : 300",      "BPM : 150",    "SCR   : 1",
         "Key1  : 3",         "Key2  : 0",        "Key3  : 0",    "Key4  : 0",
-        "Key5  : 0",         "Key6  : 0",        "Key7  : 1",    "Notes : 4",
+        "Key5  : 0",         "Key6  : 0",        "Key7  : 1",    "Notes : 5",
     };
-    ASSERT_EQ(texts.size(), 16u + 12u + 1u);  // texts, glyphs, the last line
+    ASSERT_EQ(texts.size(), 16u + 13u + 1u);  // texts, glyphs, the last line
     for (int i = 0; i < 16; i++) {
         EXPECT_EQ(texts[i].text, lines[i]);
         EXPECT_EQ(texts[i].x, 10);
@@ -333,7 +373,7 @@ TEST_F(ChartTest, SummaryScreenWaitsForAnyInput) {
         glyphs.push_back({texts[i].x, texts[i].y});
     }
     std::vector<std::pair<int, int>> expected;
-    const int counts[kLaneCount] = {0, 3, 0, 0, 0, 0, 0, 1};
+    const int counts[kLaneCount] = {1, 3, 0, 0, 0, 0, 0, 1};
     for (int lane = 0; lane < kLaneCount; lane++) {
         for (int n = 0; n <= counts[lane]; n++) expected.push_back({170 + n, 150 + 20 * lane});
     }
@@ -366,8 +406,8 @@ TEST_F(ChartTest, SummaryEndsWithoutDrawingWhenInputIsHeldOrTheWindowClosed) {
         ASSERT_EQ(Load(chart, kSummaryChart), 0) << c.name;
         EXPECT_TRUE(ScriptCallsOf(ScriptOp::Present).empty()) << c.name;
         EXPECT_TRUE(ScriptCallsOf(ScriptOp::DrawText).empty()) << c.name;
-        EXPECT_EQ(chart.noteTotal, 4) << c.name;
-        EXPECT_EQ(chart.totalNotes, 4) << c.name;
+        EXPECT_EQ(chart.noteTotal, 5) << c.name;
+        EXPECT_EQ(chart.totalNotes, 5) << c.name;
     }
 }
 

@@ -8,6 +8,7 @@
 namespace {
 
 using chart_test::ChartTest;
+using chart_test::HighSpeedStepsDown;
 using chart_test::LanePositions;
 
 TEST_F(ChartTest, HeaderLines) {
@@ -74,6 +75,10 @@ TEST_F(ChartTest, TotalAndBpmHeaders) {
         {"#BPM 150.9", 1.3, 0, 150, 4.0625},
         {"#BPM 0", 1.3, 0, 0, 0.0},
         {"#BPM 120", 1.0, 0, 120, 2.5},
+        // 300 / (14400 / 84) = 300 / 171.42857142857142 = 1.7500000000000002,
+        // times 0.9999999999999999 (1.3 less three steps of 0.1) is 1.75;
+        // 300 * 84 / 14400 first would give 1.7499999999999998.
+        {"#BPM 84", HighSpeedStepsDown(3), 0, 84, 1.75},
         {"#BPM 99999999999", 1.0, 0, 2147483647, 300.0 / (14400.0 / 2147483647.0)},
         {"#TOTAL 250", 1.0, 250, 0, 0.0},
         {"#TOTAL abc", 1.0, 0, 0, 0.0},

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "chart/chart_position.h"
 #include "chart_test_support.h"
@@ -11,6 +12,7 @@ namespace {
 
 using chart_test::ChartTest;
 using chart_test::HighSpeedSevenTenths;
+using chart_test::HighSpeedStepsDown;
 namespace fs = std::filesystem;
 
 TEST_F(ChartTest, NewRecordHoldsTheDefaultsAndTheImages) {
@@ -101,27 +103,40 @@ TEST(ChartIndex, CompareEventPosComparesPositionsOnly) {
 
 TEST_F(ChartTest, PositionFigures) {
     struct Case {
-        double highSpeed, firstLength;
+        double highSpeed;
+        std::vector<double> lengths;  // of measures 0 on; the others 1.0
         bool bar;
         int m, j, n, expected;
     };
     const double h07 = HighSpeedSevenTenths();
+    // 1.3 less four steps of 0.1: 0.8999999999999999. Pair 5 of 7 in a measure
+    // of 0.7: 270.0 / 7 = 38.57142857142857, * 5 = 192.85714285714283, * 0.7 =
+    // 134.99999999999997, so 134 (multiplying by 5 before dividing gives 135).
+    const double h09 = HighSpeedStepsDown(4);
+    // S(3) of 0.7, 0.2, 0.1 added from measure 0 up: 0.8999999999999999 + 0.1 =
+    // 0.9999999999999999, times 300 is 299.99999999999997, so 299 (added the
+    // other way round the lengths make 1.0 and 300).
+    const std::vector<double> tenths = {0.7, 0.2, 0.1};
     const Case cases[] = {
-        {1.3, 1.0, false, 0, 1, 4, 97},   {1.3, 1.0, false, 1, 0, 4, 390},
-        {1.3, 1.0, false, 1, 2, 4, 585},  {1.3, 1.0, true, 1, 0, 0, 390},
-        {1.3, 1.0, true, 2, 0, 0, 780},   {1.3, 1.0, true, 0, 0, 0, 0},
-        {1.3, 0.75, false, 0, 1, 4, 73},  {1.3, 0.75, true, 1, 0, 0, 292},
-        {1.0, 1.0, false, 0, 1, 16, 18},  {1.0, 1.0, false, 0, 15, 16, 281},
-        {1.0, 0.75, true, 2, 0, 0, 525},  {h07, 1.0, false, 9, 0, 1, 1889},
-        {h07, 1.0, false, 9, 0, 7, 1889}, {h07, 1.0, true, 9, 0, 0, 1890},
+        {1.3, {}, false, 0, 1, 4, 97},      {1.3, {}, false, 1, 0, 4, 390},
+        {1.3, {}, false, 1, 2, 4, 585},     {1.3, {}, true, 1, 0, 0, 390},
+        {1.3, {}, true, 2, 0, 0, 780},      {1.3, {}, true, 0, 0, 0, 0},
+        {1.3, {0.75}, false, 0, 1, 4, 73},  {1.3, {0.75}, true, 1, 0, 0, 292},
+        {1.0, {}, false, 0, 1, 16, 18},     {1.0, {}, false, 0, 15, 16, 281},
+        {1.0, {0.75}, true, 2, 0, 0, 525},  {h07, {}, false, 9, 0, 1, 1889},
+        {h07, {}, false, 9, 0, 7, 1889},    {h07, {}, true, 9, 0, 0, 1890},
+        {h09, {0.7}, false, 0, 5, 7, 134},  {1.0, tenths, true, 3, 0, 0, 299},
+        {1.0, tenths, false, 3, 0, 1, 299},
     };
     ChartData& chart = NewChart();
     for (const Case& c : cases) {
         chart.highSpeed = c.highSpeed;
-        chart.measureLength[0] = c.firstLength;
+        for (int m = 0; m < kMaxMeasures; m++) chart.measureLength[m] = 1.0;
+        for (size_t m = 0; m < c.lengths.size(); m++) chart.measureLength[m] = c.lengths[m];
         int got = c.bar ? BarPosition(chart, c.m) : ObjectPosition(chart, c.m, c.j, c.n);
-        EXPECT_EQ(got, c.expected) << "hs " << c.highSpeed << " L0 " << c.firstLength << " bar "
-                                   << c.bar << " m " << c.m << " j " << c.j << " n " << c.n;
+        EXPECT_EQ(got, c.expected)
+            << "hs " << c.highSpeed << " lengths " << c.lengths.size() << " bar " << c.bar << " m "
+            << c.m << " j " << c.j << " n " << c.n;
     }
 }
 

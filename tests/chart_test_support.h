@@ -132,12 +132,17 @@ inline std::vector<int> LanePositions(const ChartData& chart, int lane) {
     return positions;
 }
 
-// Six steps of -0.1 from 1.3, as the selection screen produces 0.7: the
-// hi-speed at which a note and its bar line lie a pixel apart.
-inline double HighSpeedSevenTenths() {
+// The hi-speed that steps presses of S leave from 1.3 on the selection
+// screen: each takes 0.1 off a running double, so three steps leave
+// 0.9999999999999999 and four 0.8999999999999999, not 1.0 and 0.9.
+inline double HighSpeedStepsDown(int steps) {
     double h = 1.3;
-    for (int i = 0; i < 6; i++) h -= 0.1;
+    for (int i = 0; i < steps; i++) h -= 0.1;
     return h;
 }
+
+// Six steps of -0.1 from 1.3, as the selection screen produces 0.7: the
+// hi-speed at which a note and its bar line lie a pixel apart.
+inline double HighSpeedSevenTenths() { return HighSpeedStepsDown(6); }
 
 }  // namespace chart_test

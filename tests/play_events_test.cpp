@@ -144,6 +144,18 @@ TEST_F(ChartEventsTest, TempoChangesApplyOnePerFrameStrictlyPastTheLine) {
     EXPECT_EQ(chart->scrollSpeed, 300 / (14400.0 / 180.0) * 1.3);
 }
 
+TEST_F(ChartEventsTest, TempoChangeDividesTheMeasureByTheFramesPerMeasureThenAppliesTheHiSpeed) {
+    // 1.3 less three presses of 0.1 on the selection screen.
+    chart->highSpeed = 1.3 - 0.1 - 0.1 - 0.1;
+    ASSERT_EQ(chart->highSpeed, 0.9999999999999999);
+    chart->bpmEvents[0] = {0.0, 84.0};
+    chart->scrollPos += 0.25;
+    ApplyTempoEvent(*chart, *state);
+    // 300 / (14400 / 84) = 300 / 171.42857142857142 = 1.7500000000000002, times
+    // the hi-speed 1.75; 300 * 84 / 14400 first would give 1.7499999999999998.
+    EXPECT_EQ(chart->scrollSpeed, 1.75);
+}
+
 TEST_F(ChartEventsTest, ASoundAndATempoDueTogetherStartTheSoundAndScrollAtTheNewSpeed) {
     const int sound = LoadSlot(1);
     chart->bgmEvents[0] = {3, 1};
