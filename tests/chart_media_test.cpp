@@ -47,6 +47,13 @@ std::vector<std::string> TextsStartingWith(const std::string& prefix) {
 // A key held from the selection: the summary returns at once.
 void HoldKey() { ScriptSetKey(KeyZ, true); }
 
+// The bar-line positions of rows 0 to count - 1.
+std::vector<int> BarRows(const ChartData& chart, size_t count) {
+    std::vector<int> bars;
+    for (size_t m = 0; m < count; m++) bars.push_back(chart.noteRows[m].barPos);
+    return bars;
+}
+
 TEST_F(ChartTest, ChartsWithoutKeySoundsEndOnTheErrorScreen) {
     struct Case {
         const char* name;
@@ -260,9 +267,7 @@ TEST_F(ChartTest, BarLines) {
         std::vector<std::string> lines = c.lines;
         lines.insert(lines.begin(), "#WAV01 x.wav");
         ASSERT_EQ(Load(chart, lines), 0) << c.name;
-        std::vector<int> bars;
-        for (size_t m = 0; m < c.bars.size(); m++) bars.push_back(chart.noteRows[m].barPos);
-        EXPECT_EQ(bars, c.bars) << c.name;
+        EXPECT_EQ(BarRows(chart, c.bars.size()), c.bars) << c.name;
         for (int m = static_cast<int>(c.bars.size()); m < kMaxMeasures; m++) {
             ASSERT_EQ(chart.noteRows[m].barPos, 0) << c.name << " " << m;
         }
@@ -290,27 +295,23 @@ TEST_F(ChartTest, LoadedPositionsKeepTheOrderOfTheirDoubleSteps) {
         // 299, where adding the lengths from measure 2 down would give 300.
         {"lengths added from measure 0 up",
          1.0,
-         {"#00002:0.7", "#00102:0.2", "#00202:0.1", "#00311:01"},
+         {"#WAV01 x.wav", "#00002:0.7", "#00102:0.2", "#00202:0.1", "#00311:01"},
          {299},
          {0, 210, 270, 299}},
         // Pair 5 of 7 in a measure of 0.7 at 1.3 less four steps of 0.1: the
         // division by 7 comes before the multiplication by 5, so 134, not 135.
         {"division before multiplication",
          HighSpeedStepsDown(4),
-         {"#00002:0.7", "#00011:00000000000100"},
+         {"#WAV01 x.wav", "#00002:0.7", "#00011:00000000000100"},
          {134},
          {0}},
     };
     for (const Case& c : cases) {
         ChartData& chart = NewChart(c.highSpeed);
         HoldKey();
-        std::vector<std::string> lines = c.lines;
-        lines.insert(lines.begin(), "#WAV01 x.wav");
-        ASSERT_EQ(Load(chart, lines), 0) << c.name;
+        ASSERT_EQ(Load(chart, c.lines), 0) << c.name;
         EXPECT_EQ(LanePositions(chart, 1), c.notes) << c.name;
-        std::vector<int> bars;
-        for (size_t m = 0; m < c.bars.size(); m++) bars.push_back(chart.noteRows[m].barPos);
-        EXPECT_EQ(bars, c.bars) << c.name;
+        EXPECT_EQ(BarRows(chart, c.bars.size()), c.bars) << c.name;
     }
 }
 
