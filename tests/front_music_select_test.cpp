@@ -2,6 +2,7 @@
 // face, driven through the scripted kit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -270,6 +271,53 @@ TEST_F(MusicSelectTest, CursorWrapsBothWaysAndShiftCtrlTogetherCancel) {
             << c.songs << " songs from " << c.start << ": " << c.shifts << " Shift, " << c.ctrls
             << " Ctrl" << (c.together ? " together" : "");
         EXPECT_EQ(state_->chosenFolder, state_->musicEntries[c.expected].folder);
+    }
+}
+
+TEST_F(MusicSelectTest, KeysOfOnePassActInTheTablesOrder) {
+    // Each row presses its keys in one pass; the bounds show the order: Z then
+    // S at 10.0 gives 9.9, S then Z would give 10.0.
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        double highSpeed;
+        int laneCover;
+        double expectedHighSpeed;
+        int expectedLaneCover;
+        int expectedSelected;
+        int expectedGauge;
+    };
+    const Case cases[] = {
+        {"Z before S at the top", {KeyS, KeyZ}, 10.0, -320, 9.9, -320, 0, Easy},
+        {"Z before S at the bottom", {KeyS, KeyZ}, 0.1, -320, 0.1, -320, 0, Easy},
+        {"X before D when open", {KeyD, KeyX}, 1.3, 0, 1.3, -10, 0, Easy},
+        {"X before D when closed", {KeyD, KeyX}, 1.3, -320, 1.3, -320, 0, Easy},
+        {"V after every other key",
+         {KeyV, KeyC, KeyX, KeyZ, KeyLeftShift},
+         1.3,
+         -320,
+         1.3 + 0.1,
+         -310,
+         1,
+         Normal},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        state_->highSpeed = c.highSpeed;
+        state_->laneCover = c.laneCover;
+        for (int key : c.keys) ScriptTapKey(100, key, 30);
+        const bool leaves = std::find(c.keys.begin(), c.keys.end(), KeyV) != c.keys.end();
+        if (leaves)
+            state_->RunMusicSelect();
+        else
+            RunLeavingAt(300);
+        EXPECT_EQ(state_->highSpeed, c.expectedHighSpeed) << c.name;
+        EXPECT_EQ(state_->laneCover, c.expectedLaneCover) << c.name;
+        EXPECT_EQ(state_->selected, c.expectedSelected) << c.name;
+        EXPECT_EQ(state_->gaugeType, c.expectedGauge) << c.name;
+        if (leaves) {
+            EXPECT_LT(ScriptMillis(), 200) << c.name << ": left in the pass of the keys";
+        }
     }
 }
 
