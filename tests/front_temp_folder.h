@@ -41,6 +41,19 @@ public:
         ForgetFolderListings();
     }
 
+    // Copies a folder of the source tree (relative to it) with its files to a
+    // path relative to the folder.
+    void CopyFromSource(const std::string& source, const std::string& relative) const {
+        const char* root = std::getenv("VINDARO_SOURCE_DIR");
+        std::filesystem::path from = std::filesystem::path(root != nullptr ? root : ".") / source;
+        if (!from.is_absolute()) from = previous_ / from;
+        std::filesystem::create_directories(path_ / relative);
+        std::filesystem::copy(from, path_ / relative,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        ForgetFolderListings();
+    }
+
     void Remove(const std::string& relative) const {
         std::filesystem::remove(path_ / relative);
         ForgetFolderListings();

@@ -152,6 +152,61 @@ TEST_F(WholeRunTest, OptionsReachThePlayAndSurviveIt) {
     EXPECT_TRUE(shown("MusicSelect: 1 / 2"));
 }
 
+// The handle the play got for a skin image; for the gauge cells' grid, its
+// first cell (the scripted kit numbers a grid's cells from there up).
+int SkinHandle(const std::string& path) {
+    for (const ScriptCall& call : ScriptCalls())
+        if ((call.op == ScriptOp::LoadImage || call.op == ScriptOp::LoadImageGrid) &&
+            call.text == path)
+            return call.handle;
+    return -1;
+}
+
+std::vector<ScriptCall> DrawsOf(int image) {
+    std::vector<ScriptCall> draws;
+    for (const ScriptCall& call : ScriptCallsOf(ScriptOp::DrawImage))
+        if (call.handle == image) draws.push_back(call);
+    return draws;
+}
+
+TEST_F(WholeRunTest, EveryOptionReachesThePlayInItsPlace) {
+    folder_.CopyFromSource("tests/data/play/files/pic", "files/pic");
+    // Lane cover three steps down, EX-HARD, lane lines off and lasers on: no
+    // two of them can stand in for each other.
+    int at = Taps(100, KeyX, 3);
+    at = Taps(at, KeyC, 3);
+    at = Taps(at, KeyF5, 1);
+    at = Taps(at, KeyZ, 1);
+    at = Taps(at, KeyF5, 1);
+    ScriptTapKey(at + 100, KeyV, 30);
+    Click(at + 400);  // the chart summary
+    // Key 1 held for a moment in the play lights its laser.
+    ScriptTapKey(at + 1500, KeyZ, 200);
+    ScriptTapKey(at + 6000, KeyEscape, 30);
+    Click(at + 9000);  // the result screen
+    ScriptCloseWindowAt(at + 10000);
+
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+
+    const std::vector<ScriptCall> covers = DrawsOf(SkinHandle("files/pic/lanecover.png"));
+    ASSERT_FALSE(covers.empty());
+    for (const ScriptCall& cover : covers) ASSERT_EQ(cover.y, -290);
+    EXPECT_TRUE(DrawsOf(SkinHandle("files/pic/lane.png")).empty()) << "lane lines are off";
+    EXPECT_FALSE(DrawsOf(SkinHandle("files/pic/wlas.png")).empty()) << "lasers are on";
+    // EX-HARD starts full in its own cells: the grid's third image, lit.
+    const int cells = SkinHandle("files/pic/DEFAULT.png");
+    ASSERT_NE(cells, -1);
+    bool sawFirstCell = false;
+    for (const ScriptCall& call : ScriptCallsOf(ScriptOp::DrawImage)) {
+        if (call.x == 35 && call.y == 382) {
+            EXPECT_EQ(call.handle, cells + 2) << "the first gauge cell of the first frame";
+            sawFirstCell = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(sawFirstCell);
+}
+
 TEST_F(WholeRunTest, ChartWithoutKeySoundsReturnsToTheSelection) {
     ScriptTapKey(100, KeyLeftShift, 30);
     ScriptTapKey(300, KeyV, 30);
