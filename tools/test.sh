@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # test.sh -- sets up, builds and runs every test: a normal build, a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded run of the
-# chart fuzzer. Exits non-zero when anything fails.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and bounded runs of the
+# chart fuzzer and of the song list and kit files fuzzer. Exits non-zero when
+# anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -50,20 +51,30 @@ export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_ctest build-asan
 
-echo "== chart fuzzer (clang, libFuzzer, 60 s)"
+# run_fuzzer NAME SECONDS SEEDS: one fuzz target for a bounded time, from its
+# corpus of earlier runs and the comma-separated seed files; a crash counts as
+# a failed test and leaves its input in build-fuzz/.
+run_fuzzer() {
+  local name=$1 seconds=$2 seeds=$3
+  echo "== $name (clang, libFuzzer, $seconds s)"
+  mkdir -p "build-fuzz/corpus-$name"
+  if "./build-fuzz/$name" -max_total_time="$seconds" -max_len=8192 -rss_limit_mb=4096 \
+    -artifact_prefix="$PWD/build-fuzz/" -seed_inputs="$seeds" "build-fuzz/corpus-$name" 2>&1 |
+    tail -n 5; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    status=1
+  fi
+}
+
+# The fuzzers' seeds: the project's own charts, song list and media files.
+list() { local IFS=,; echo "$*"; }
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVINDARO_FUZZ=ON \
   -DVINDARO_SDL=OFF -DVINDARO_BENCH=OFF > /dev/null
-cmake --build build-fuzz --target chart_fuzz -j "$jobs"
-mkdir -p build-fuzz/corpus
-seeds=()
-[ -d tests/data/chart/corpus ] && seeds+=(tests/data/chart/corpus)
-if ./build-fuzz/chart_fuzz -max_total_time=60 -max_len=8192 -rss_limit_mb=4096 build-fuzz/corpus \
-  "${seeds[@]}" 2>&1 | tail -n 5; then
-  passed=$((passed + 1))
-else
-  failed=$((failed + 1))
-  status=1
-fi
+cmake --build build-fuzz --target chart_fuzz kit_files_fuzz -j "$jobs"
+run_fuzzer chart_fuzz 60 "$(list files/songs/*/*.bms tests/data/chart/corpus/*)"
+run_fuzzer kit_files_fuzz 30 "$(list files/music.txt tests/data/kit/*.* tests/data/chart/corpus/*)"
 
 [ $status -eq 0 ] || [ $failed -gt 0 ] || failed=1  # a build or run that broke
 echo "tests: $passed passed, $failed failed"
