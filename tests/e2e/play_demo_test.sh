@@ -29,9 +29,8 @@ GAME_PID=
 FAILED=0
 
 cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
+    [ -n "$GAME_PID" ] && stop "$GAME_PID"
+    [ -n "$XVFB_PID" ] && stop "$XVFB_PID"
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -54,27 +53,35 @@ start_display "$WORK" 640x480x24 || die "Xvfb did not start"
 WINDOW=
 
 shot() {  # shot NAME: the game window as $SHOTS/NAME.png
-    import -window "$WINDOW" "$SHOTS/$1.png" 2>/dev/null || import -window root "$SHOTS/$1.png"
+    bounded import -window "$WINDOW" "$SHOTS/$1.png" 2>/dev/null ||
+        bounded import -window root "$SHOTS/$1.png"
 }
 
 press() {  # press KEY: held long enough for a frame to see it
-    xdotool keydown "$1"
+    bounded xdotool keydown "$1"
     sleep 0.15
-    xdotool keyup "$1"
+    bounded xdotool keyup "$1"
     sleep 0.25
+}
+
+# Tesseract on one thread: its worker threads spin while they wait for each
+# other, and on a loaded machine one reading took over ten minutes. Each
+# reading still gets a deadline; an empty reading then fails the check.
+read_text() {  # read_text PSM: the text on $WORK/ocr.png
+    OMP_THREAD_LIMIT=1 TOOL_SECONDS=60 bounded tesseract "$WORK/ocr.png" - --psm "$1" 2>/dev/null
 }
 
 ocr() {  # ocr NAME [crop [line]]: the text on a screenshot, enlarged as dark text on white;
     # "line" reads one line of white text over the lanes, cut away from its background
     local crop=${2:-640x480+0+0}
     if [ "${3:-}" = line ]; then
-        "$CONVERT" "$SHOTS/$1.png" -crop "$crop" +repage -colorspace Gray -threshold 55% -negate \
-            -scale 300% "$WORK/ocr.png"
-        tesseract "$WORK/ocr.png" - --psm 7 2>/dev/null
+        bounded "$CONVERT" "$SHOTS/$1.png" -crop "$crop" +repage -colorspace Gray -threshold 55% \
+            -negate -scale 300% "$WORK/ocr.png"
+        read_text 7
     else
-        "$CONVERT" "$SHOTS/$1.png" -crop "$crop" +repage -colorspace Gray -negate -scale 300% \
-            "$WORK/ocr.png"
-        tesseract "$WORK/ocr.png" - --psm 6 2>/dev/null
+        bounded "$CONVERT" "$SHOTS/$1.png" -crop "$crop" +repage -colorspace Gray -negate \
+            -scale 300% "$WORK/ocr.png"
+        read_text 6
     fi
 }
 
@@ -102,7 +109,7 @@ wait_text() {  # wait_text NAME REGEX SECONDS: screenshots until the text shows
 
 # Pixel probes over a screenshot (raw RGB through ImageMagick).
 probe() {  # probe NAME KIND
-    "$CONVERT" "$SHOTS/$1.png" -depth 8 rgb:- | python3 -c '
+    bounded "$CONVERT" "$SHOTS/$1.png" -depth 8 rgb:- | bounded python3 -c '
 import sys
 kind = sys.argv[1]
 d = sys.stdin.buffer.read()
@@ -145,12 +152,12 @@ elif kind == "black":
 }
 
 image_diff() {  # image_diff A B: mean absolute difference of two screenshots over the picture
-    "$CONVERT" "$SHOTS/$1.png" "$SHOTS/$2.png" -crop 330x323+277+74 +repage -compose difference \
-        -composite -colorspace Gray -format '%[fx:int(mean*255*100)]' info:
+    bounded "$CONVERT" "$SHOTS/$1.png" "$SHOTS/$2.png" -crop 330x323+277+74 +repage \
+        -compose difference -composite -colorspace Gray -format '%[fx:int(mean*255*100)]' info:
 }
 
 window_count() {
-    xdotool search --name '^Vindaro$' 2>/dev/null | wc -l
+    bounded xdotool search --name '^Vindaro$' 2>/dev/null | wc -l
 }
 
 # --- start-up: the selection screen with the first demo song -------------
@@ -158,7 +165,7 @@ window_count() {
 GAME_PID=$!
 WINDOW=$(timeout 20 xdotool search --sync --name '^Vindaro$' 2>/dev/null | head -n1)
 [ -n "$WINDOW" ] || die "no window titled Vindaro"
-xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+bounded xdotool windowfocus --sync "$WINDOW" 2>/dev/null
 wait_text 01-select 'MusicSelect: *1 */ *2' 20 || die "no selection screen"
 expect_text 01-select 'Difficulty: *NORMAL'
 
@@ -181,7 +188,7 @@ SECOND_STATUS=$?
 [ "$SECOND_STATUS" -eq 0 ] || fail "the second copy ended with status $SECOND_STATUS"
 [ "$MAX_WINDOWS" -le 1 ] || fail "the second copy opened a window"
 kill -0 "$GAME_PID" 2>/dev/null || die "the first copy ended when the second started"
-xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+bounded xdotool windowfocus --sync "$WINDOW" 2>/dev/null
 
 # --- DJ AUTO on: F5, C, F5 ------------------------------------------------
 press F5
@@ -229,16 +236,17 @@ MOVED=$(image_diff 06-play-1 "$LAST")
 
 # Holding Z lights the first key lane's laser (DJ AUTO ignores the keys otherwise).
 UNLIT=$(probe "$LAST" laser1)
-xdotool keydown z
+bounded xdotool keydown z
 sleep 0.4
 shot 09-play-laser
-xdotool keyup z
+bounded xdotool keyup z
 LIT=$(probe 09-play-laser laser1)
 [ "$LIT" -ge $((UNLIT + 25)) ] || fail "no laser while Z is held ($UNLIT -> $LIT)"
 
 # --- the end of the chart ---------------------------------------------------
 EOF_SEEN=0
-for i in $(seq 45); do
+UNTIL=$((SECONDS + 120))
+while [ "$SECONDS" -lt "$UNTIL" ]; do
     shot 10-play-end
     if ocr 10-play-end 200x30+90+146 line | grep -q 'press ESC key'; then
         EOF_SEEN=1

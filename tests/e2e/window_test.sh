@@ -22,9 +22,8 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/vindaro-window.XXXXXX")
 XVFB_PID=
 FIRST_PID=
 cleanup() {
-    [ -n "$FIRST_PID" ] && kill "$FIRST_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
+    [ -n "$FIRST_PID" ] && stop "$FIRST_PID"
+    [ -n "$XVFB_PID" ] && stop "$XVFB_PID"
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -40,7 +39,7 @@ cd "${VINDARO_SOURCE_DIR:-$(dirname "$0")/../..}" || exit 1
 
 start_display "$WORK" 800x600x24 || fail "Xvfb did not start"
 
-windows() { xdotool search --name '^Vindaro$' 2>/dev/null; }
+windows() { bounded xdotool search --name '^Vindaro$' 2>/dev/null; }
 
 # --- the first copy opens its window ---------------------------------------
 "$GAME" >"$WORK/first.log" 2>&1 &
@@ -53,7 +52,7 @@ for _ in $(seq 200); do
     sleep 0.1
 done
 [ -n "$WINDOW" ] || fail "no window titled Vindaro"
-INFO=$(xwininfo -id "$WINDOW")
+INFO=$(bounded xwininfo -id "$WINDOW")
 grep -q "Width: 640" <<<"$INFO" || fail "window width: $(grep Width <<<"$INFO")"
 grep -q "Height: 480" <<<"$INFO" || fail "window height: $(grep Height <<<"$INFO")"
 

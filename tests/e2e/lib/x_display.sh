@@ -24,7 +24,26 @@ start_display() {
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 }
 
+# bounded COMMAND...: the command with a deadline (20 s, or $TOOL_SECONDS),
+# so that a stuck X request or a slow screen reading fails the test instead
+# of hanging it.
+bounded() {
+    timeout "${TOOL_SECONDS:-20}" "$@"
+}
+
 # close_window ID: what a window manager's close button sends.
 close_window() {
-    python3 "$E2E_LIB/close_window.py" "$1"
+    bounded python3 "$E2E_LIB/close_window.py" "$1"
+}
+
+# stop PID: asks a child process to end, and kills it if it has not ended
+# 5 s later.
+stop() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
 }
