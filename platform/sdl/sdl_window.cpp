@@ -2,7 +2,9 @@
 // the message pump and the pause while the window is inactive.
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/kit.h"
@@ -66,6 +68,34 @@ void HandleEvent(const SDL_Event& event) {
         }
     }
     InputHandleEvent(event);
+}
+
+// Why the window cannot be shown, in one line on standard error: the game
+// itself ends silently. Said once, though the game tries to start twice.
+void SayWhyNoWindow(const char* why, const char* detail) {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    fprintf(stderr, "vindaro: %s%s%s\n", why, detail[0] != '\0' ? ": " : "", detail);
+}
+
+// SDL falls back to a driver without a window (offscreen, dummy) when there is
+// no display; the game then would run on unseen. Those drivers count only when
+// SDL_VIDEODRIVER asks for them by name, as the tests do.
+bool ShowsNoWindow(const char* driver) {
+    if (driver == nullptr) return true;
+    if (strcasecmp(driver, "offscreen") != 0 && strcasecmp(driver, "dummy") != 0) return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked == nullptr) return true;
+    // The hint may list several drivers, separated by commas.
+    size_t length = strlen(driver);
+    for (const char* at = asked; *at != '\0';) {
+        size_t name = strcspn(at, ",");
+        if (name == length && strncasecmp(at, driver, length) == 0) return false;
+        at += name;
+        if (*at == ',') ++at;
+    }
+    return true;
 }
 
 void SetHints() {
@@ -156,6 +186,13 @@ int KitInit(void) {
     if (win.running) return 0;
     if (LockInstance(win.title) != 0) return -1;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        SayWhyNoWindow("no window can be shown", SDL_GetError());
+        UnlockInstance();
+        return -1;
+    }
+    if (ShowsNoWindow(SDL_GetCurrentVideoDriver())) {
+        SayWhyNoWindow("no display to show the window on (DISPLAY and WAYLAND_DISPLAY unset?)", "");
+        SDL_Quit();
         UnlockInstance();
         return -1;
     }
@@ -166,6 +203,7 @@ int KitInit(void) {
     win.focused = true;
     win.minimised = false;
     if (OpenWindow() != 0) {
+        SayWhyNoWindow("the window cannot be opened", SDL_GetError());
         Shutdown();
         return -1;
     }
