@@ -2,6 +2,8 @@
 // test of start-up, the main loop and the shut-down.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "front/program_entry.h"
@@ -10,6 +12,41 @@
 #include "tests/front_temp_folder.h"
 
 namespace {
+
+// A recorded call as the entry's order is compared: what, with which value.
+struct Step {
+    ScriptOp op;
+    int a;
+    std::string text;
+    bool operator==(const Step&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Step& s) {
+    return out << "{op " << static_cast<int>(s.op) << ", " << s.a << ", \"" << s.text << "\"}";
+}
+
+std::vector<Step> Steps() {
+    std::vector<Step> steps;
+    for (const ScriptCall& call : ScriptCalls()) steps.push_back({call.op, call.a, call.text});
+    return steps;
+}
+
+// Steps 2 to 9 of the entry, each kit start with its result: windowed, the
+// title (which names the instance lock) before the first start, the font,
+// draw target and running in the background after it, and the second start
+// as the test of start-up.
+std::vector<Step> EntrySteps(int initResult) {
+    return {
+        {ScriptOp::WindowMode, 1, ""},
+        {ScriptOp::WindowTitle, 0, "Vindaro"},
+        {ScriptOp::Init, initResult, ""},
+        {ScriptOp::DefaultFontType, 18, ""},
+        {ScriptOp::DefaultFont, -1, "MS UI Gothic"},
+        {ScriptOp::DrawTarget, KitBackBuffer, ""},
+        {ScriptOp::AlwaysRun, 0, ""},
+        {ScriptOp::Init, initResult, ""},
+    };
+}
 
 std::vector<ScriptOp> Ops() {
     std::vector<ScriptOp> ops;
@@ -64,15 +101,18 @@ TEST_F(EntryTest, RefusedStartUpSkipsTheLoopAndTheShutDown) {
     ScriptFailInit(true);
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
 
-    // Both attempts were made, the settings in place for the second.
-    EXPECT_EQ(Ops(), (std::vector<ScriptOp>{ScriptOp::Init, ScriptOp::Init}));
+    // Both attempts were made, the settings in place for the second; nothing
+    // follows.
+    EXPECT_EQ(Steps(), EntrySteps(-1));
     ExpectStartUpSettings();
 }
 
 TEST_F(EntryTest, WindowClosedBeforeTheLoopReadsNothing) {
     ScriptCloseWindow();
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
-    EXPECT_EQ(Ops(), (std::vector<ScriptOp>{ScriptOp::Init, ScriptOp::End}));
+    std::vector<Step> expected = EntrySteps(0);
+    expected.push_back({ScriptOp::End, 0, ""});
+    EXPECT_EQ(Steps(), expected);
 }
 
 }  // namespace

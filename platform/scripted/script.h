@@ -13,8 +13,14 @@
 
 // What a recorded call did.
 enum class ScriptOp {
-    Init,
+    WindowMode,   // a: windowed (1) or full screen (0)
+    WindowTitle,  // text: the title
+    Init,         // a: the result; b: 1 when the kit already ran, so nothing happened
     End,
+    AlwaysRun,        // a: on (1) or off (0)
+    DrawTarget,       // a: the target; live: false for an unknown one
+    DefaultFont,      // a: the character set; text: the face
+    DefaultFontType,  // a: the font type
     Present,
     Clear,
     SetBlendMode,

@@ -93,12 +93,16 @@ int KitDeleteFont(int font) {
     return 0;
 }
 
-int KitSetDefaultFont(const char* face, int /*charSet*/) {
+int KitSetDefaultFont(const char* face, int charSet) {
     Script().defaultFont = face != nullptr ? face : "";
+    ScriptCall& call = RecordCall(ScriptOp::DefaultFont);
+    call.a = charSet;
+    call.text = Script().defaultFont;
     return 0;
 }
 
 int KitSetDefaultFontType(int fontType) {
+    RecordCall(ScriptOp::DefaultFontType).a = fontType;
     Script().defaultFontType = fontType;
     return 0;
 }

@@ -4,19 +4,26 @@
 #include "platform/scripted/script_state.h"
 
 int ChangeWindowMode(int windowed) {
+    RecordCall(ScriptOp::WindowMode).a = windowed;
     Script().windowed = windowed;
     return 0;
 }
 
 int KitSetWindowTitle(const char* title) {
     Script().windowTitle = title != nullptr ? title : "";
+    RecordCall(ScriptOp::WindowTitle).text = Script().windowTitle;
     return 0;
 }
 
+// Every start is recorded, also one that finds the kit running: the game's
+// entry starts it twice, the second time as its test of start-up.
 int KitInit(void) {
     ScriptState& s = Script();
-    if (s.running) return 0;
     ScriptCall& call = RecordCall(ScriptOp::Init);
+    if (s.running) {
+        call.b = 1;
+        return 0;
+    }
     if (s.failInit) {
         call.live = false;
         call.a = -1;
@@ -36,12 +43,16 @@ int KitEnd(void) {
 }
 
 int KitSetAlwaysRun(int on) {
+    RecordCall(ScriptOp::AlwaysRun).a = on;
     Script().alwaysRun = on;
     return 0;
 }
 
 int KitSetDrawTarget(int target) {
-    if (target != KitBackBuffer) return -1;
+    ScriptCall& call = RecordCall(ScriptOp::DrawTarget);
+    call.a = target;
+    call.live = target == KitBackBuffer;
+    if (!call.live) return -1;
     Script().drawTarget = target;
     return 0;
 }
