@@ -39,16 +39,6 @@ protected:
         ScriptMouseAt(millis + 50, false);
     }
 
-    static int HandleLoadedFrom(ScriptOp op, const std::string& suffix) {
-        for (const ScriptCall& call : ScriptCallsOf(op)) {
-            if (call.text.size() >= suffix.size() &&
-                call.text.compare(call.text.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                return call.handle;
-            }
-        }
-        return 0;
-    }
-
     // The key sound and the background sound were stopped before the result
     // screen deleted every sound.
     static void ExpectRecentSoundsStoppedBeforeDeletion() {

@@ -68,3 +68,15 @@ inline int FirstCallOf(ScriptOp op) {
     }
     return -1;
 }
+
+// The handle of the first load of op (LoadImage, LoadSound) whose path ends
+// in suffix, or 0.
+inline int HandleLoadedFrom(ScriptOp op, const std::string& suffix) {
+    for (const ScriptCall& call : ScriptCallsOf(op)) {
+        if (call.text.size() >= suffix.size() &&
+            call.text.compare(call.text.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            return call.handle;
+        }
+    }
+    return 0;
+}
