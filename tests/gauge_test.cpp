@@ -156,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"DeadStaysWhenTheGaugeClimbsBack", ExHard,
                      Then(Then(Repeat(Poor, 5), {Bad}), Repeat(Kool, 13)), 2.08, true, 13},
         SequenceCase{"BadBreaksTheCombo", Easy, Then(Repeat(Kool, 12), {Bad}),
-                     20.0 + 12 * 0.36 - 3.2, false, 0}),
+                     20.0 + 12 * 0.36 - 3.2, false, 0},
+        SequenceCase{"PoorBreaksTheCombo", Easy, Then(Repeat(Kool, 12), {Poor}),
+                     20.0 + 12 * 0.36 - 4.8, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GaugeTest, JudgeOutsideTheTableIsIgnored) {

@@ -85,7 +85,8 @@ protected:
 struct WindowCase {
     const char* name;
     double d;
-    int judge;  // None: the press judges nothing
+    int judge;          // None: the press judges nothing
+    double v = kSpeed;  // the scroll speed of the frame
 };
 void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
 
@@ -96,6 +97,7 @@ TEST_P(StrikeWindowTest, PressAtDistance) {
     const int lane = 4;
     const int sound = DefineSound(5);
     AddNote(lane, 1000, 5);
+    chart->scrollSpeed = c.v;
     ScrollTo(1000, c.d);
     Frame({lane});
 
@@ -112,21 +114,36 @@ TEST_P(StrikeWindowTest, PressAtDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SpeedFour, StrikeWindowTest,
-    ::testing::Values(WindowCase{"Late8", 8.0, Kool}, WindowCase{"Early8", -8.0, Kool},
-                      WindowCase{"Late8_9Truncated", 8.9, Kool},
-                      WindowCase{"Early8_9Truncated", -8.9, Kool},
-                      WindowCase{"OnTheLine", 0.0, Kool}, WindowCase{"Late9", 9.0, Cool},
-                      WindowCase{"Early9", -9.0, Cool}, WindowCase{"Late20", 20.0, Cool},
-                      WindowCase{"Early20", -20.0, Cool}, WindowCase{"Late21", 21.0, Good},
-                      WindowCase{"Early21", -21.0, Good}, WindowCase{"Late44", 44.0, Good},
-                      WindowCase{"Early44", -44.0, Good}, WindowCase{"Late45", 45.0, Bad},
-                      WindowCase{"Early45", -45.0, Bad}, WindowCase{"Late52", 52.0, Bad},
-                      WindowCase{"Early52", -52.0, Bad}, WindowCase{"Late53", 53.0, Poor},
-                      WindowCase{"Early53", -53.0, Poor}, WindowCase{"Late56", 56.0, Poor},
-                      WindowCase{"Early56", -56.0, Poor},
-                      WindowCase{"Early56_9Truncated", -56.9, Poor},
-                      WindowCase{"Early57", -57.0, None}, WindowCase{"FarEarly", -1000.0, None}),
+    Windows, StrikeWindowTest,
+    ::testing::Values(
+        WindowCase{"Late8", 8.0, Kool}, WindowCase{"Early8", -8.0, Kool},
+        WindowCase{"Late8_9Truncated", 8.9, Kool}, WindowCase{"Early8_9Truncated", -8.9, Kool},
+        WindowCase{"OnTheLine", 0.0, Kool}, WindowCase{"Late9", 9.0, Cool},
+        WindowCase{"Early9", -9.0, Cool}, WindowCase{"Late20", 20.0, Cool},
+        WindowCase{"Early20", -20.0, Cool}, WindowCase{"Late21", 21.0, Good},
+        WindowCase{"Early21", -21.0, Good}, WindowCase{"Late44", 44.0, Good},
+        WindowCase{"Early44", -44.0, Good}, WindowCase{"Late45", 45.0, Bad},
+        WindowCase{"Early45", -45.0, Bad}, WindowCase{"Late52", 52.0, Bad},
+        WindowCase{"Early52", -52.0, Bad}, WindowCase{"Late53", 53.0, Poor},
+        WindowCase{"Early53", -53.0, Poor}, WindowCase{"Late56", 56.0, Poor},
+        WindowCase{"Early56", -56.0, Poor}, WindowCase{"Early56_9Truncated", -56.9, Poor},
+        WindowCase{"Early57", -57.0, None}, WindowCase{"FarEarly", -1000.0, None},
+        // v = 4.3: the windows 8.6, 21.5, 47.3, 55.9 and 60.2 are not
+        // whole pixels; a whole distance belongs to a window when it
+        // is at most the bound.
+        WindowCase{"V4_3Late8_9", 8.9, Kool, 4.3}, WindowCase{"V4_3Late9", 9.0, Cool, 4.3},
+        WindowCase{"V4_3Early21", -21.0, Cool, 4.3}, WindowCase{"V4_3Late22", 22.0, Good, 4.3},
+        WindowCase{"V4_3Early47", -47.0, Good, 4.3}, WindowCase{"V4_3Late48", 48.0, Bad, 4.3},
+        WindowCase{"V4_3Early55_9", -55.9, Bad, 4.3}, WindowCase{"V4_3Early56", -56.0, Poor, 4.3},
+        WindowCase{"V4_3Early60_9", -60.9, Poor, 4.3}, WindowCase{"V4_3Early61", -61.0, None, 4.3},
+        // v = 0.4, below a pixel a frame: KOOL 0.8 holds only a whole
+        // distance of 0, COOL 2.0, GOOD 4.4, BAD 5.2; POOR 5.6 adds
+        // no whole pixel, so no press gives POOR.
+        WindowCase{"V0_4Late0_9", 0.9, Kool, 0.4}, WindowCase{"V0_4Early0_9", -0.9, Kool, 0.4},
+        WindowCase{"V0_4Late1", 1.0, Cool, 0.4}, WindowCase{"V0_4Late2_9", 2.9, Cool, 0.4},
+        WindowCase{"V0_4Early3", -3.0, Good, 0.4}, WindowCase{"V0_4Late4_9", 4.9, Good, 0.4},
+        WindowCase{"V0_4Late5", 5.0, Bad, 0.4}, WindowCase{"V0_4Early5_9", -5.9, Bad, 0.4},
+        WindowCase{"V0_4Early6", -6.0, None, 0.4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Past 56 the press misses, but the note is more than 12v late, so the miss
@@ -147,6 +164,7 @@ struct MissCase {
     const char* name;
     double d;
     bool missed;
+    double v = kSpeed;
 };
 void PrintTo(const MissCase& c, std::ostream* out) { *out << c.name; }
 
@@ -156,6 +174,7 @@ TEST_P(MissRuleTest, UnstruckNoteAtDistance) {
     const MissCase& c = GetParam();
     DefineSound(5);
     AddNote(2, 1000, 5);
+    chart->scrollSpeed = c.v;
     ScrollTo(1000, c.d);
     Frame();
     EXPECT_TRUE(Played().empty()) << "a miss plays nothing";
@@ -164,13 +183,16 @@ TEST_P(MissRuleTest, UnstruckNoteAtDistance) {
     EXPECT_EQ(state->effectFrame[2], 16);
 }
 
-INSTANTIATE_TEST_SUITE_P(SpeedFour, MissRuleTest,
-                         ::testing::Values(MissCase{"At48", 48.0, false},
-                                           MissCase{"At48_9", 48.9, false},
-                                           MissCase{"At49", 49.0, true},
-                                           MissCase{"FarEarly", -500.0, false},
-                                           MissCase{"FarLate", 5000.0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// 12v is 48 at v = 4, 51.6 at v = 4.3 and 4.8 at v = 0.4: a note is missed
+// once its whole distance is above it.
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, MissRuleTest,
+    ::testing::Values(MissCase{"At48", 48.0, false}, MissCase{"At48_9", 48.9, false},
+                      MissCase{"At49", 49.0, true}, MissCase{"FarEarly", -500.0, false},
+                      MissCase{"FarLate", 5000.0, true}, MissCase{"V4_3At51_9", 51.9, false, 4.3},
+                      MissCase{"V4_3At52", 52.0, true, 4.3}, MissCase{"V0_4At4_9", 4.9, false, 0.4},
+                      MissCase{"V0_4At5", 5.0, true, 0.4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JudgeLanesTest, LatePressTakesTheNoteAsBadInTheFrameItWouldBeMissed) {
     AddNote(2, 1000, 5);
@@ -189,6 +211,23 @@ TEST_F(JudgeLanesTest, PressAndMissInOneLaneInOneFrame) {
     EXPECT_EQ(gauge->judgeCount[Kool], 1);
     EXPECT_EQ(gauge->judgeCount[Poor], 1);
     EXPECT_EQ(gauge->lastJudge, Poor);
+    EXPECT_EQ(state->judgeIndex[5], 2);
+}
+
+// The miss rule runs under DJ AUTO too: a note listed later but already far
+// past the line is missed in the frame DJ AUTO strikes the one before it.
+TEST_F(JudgeLanesTest, DjAutoStillMissesANoteFarPastTheLine) {
+    state->djAuto = true;
+    const int first = DefineSound(5);
+    DefineSound(6);
+    AddNote(5, 1000, 5);  // on the line: struck
+    AddNote(5, 900, 6);   // 100 late, above 12v = 48: missed
+    ScrollTo(1000, 0.0);
+    Frame();
+    EXPECT_EQ(Played(), std::vector<int>{first}) << "a miss plays nothing";
+    EXPECT_EQ(gauge->judgeCount[Kool], 1);
+    EXPECT_EQ(gauge->judgeCount[Poor], 1);
+    EXPECT_EQ(gauge->combo, 0);
     EXPECT_EQ(state->judgeIndex[5], 2);
 }
 
@@ -320,6 +359,52 @@ TEST_F(JudgeLanesTest, PassingLightsTheKeyLanesLedsOnly) {
     EXPECT_EQ(state->ledTimer[5], 0);
     EXPECT_EQ(state->ledTimer[1], 2);
 }
+
+struct ReachCase {
+    const char* name;
+    double d;
+    bool reached;
+};
+void PrintTo(const ReachCase& c, std::ostream* out) { *out << c.name; }
+
+class ReachLineTest : public JudgeLanesTest, public ::testing::WithParamInterface<ReachCase> {};
+
+// A note passes, lighting its LED, in the first frame its exact distance is 0
+// or more, with DJ AUTO on or off; DJ AUTO strikes it in that same frame. A
+// note less than a pixel above the line has not reached it, though its whole
+// distance is 0.
+TEST_P(ReachLineTest, NoteAtDistance) {
+    const ReachCase& c = GetParam();
+    const int lane = 3;
+    const int sound = DefineSound(5);
+    AddNote(lane, 1000, 5);
+    for (bool djAuto : {false, true}) {
+        SCOPED_TRACE(djAuto ? "DJ AUTO" : "played by hand");
+        state = std::make_unique<PlayState>();
+        state->djAuto = djAuto;
+        gauge = std::make_unique<GaugeState>();
+        gauge->SetUpGauge(Easy, 0, 100);
+        ScrollTo(1000, c.d);
+        Frame();
+
+        EXPECT_EQ(state->passedNotes, c.reached ? 1 : 0);
+        EXPECT_EQ(state->passIndex[lane], c.reached ? 1 : 0);
+        EXPECT_EQ(state->ledTimer[lane], c.reached ? 0 : 2);
+        const bool struck = djAuto && c.reached;
+        EXPECT_EQ(Played(), struck ? std::vector<int>{sound} : std::vector<int>{});
+        EXPECT_EQ(gauge->judgeCount[Kool], struck ? 1 : 0);
+        EXPECT_EQ(Judged(), struck ? 1 : 0);
+        EXPECT_EQ(state->judgeIndex[lane], struck ? 1 : 0);
+        EXPECT_EQ(state->effectFrame[lane], struck ? 0 : 16);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, ReachLineTest,
+                         ::testing::Values(ReachCase{"Above0_9", -0.9, false},
+                                           ReachCase{"Above0_1", -0.1, false},
+                                           ReachCase{"OnTheLine", 0.0, true},
+                                           ReachCase{"Past0_3", 0.3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JudgeLanesTest, PassingLightsTheLedUnderDjAutoToo) {
     state->djAuto = true;

@@ -103,6 +103,24 @@ TEST_F(ChartEventsTest, OneGroupOfBackgroundSoundsStartsPerFrame) {
     EXPECT_EQ(std::count(played.begin(), played.end(), e), 0);
 }
 
+// A sound index of 0 ends a group even at the same position: that event and
+// the ones after it start together in the next frame.
+TEST_F(ChartEventsTest, ASoundIndexOfZeroEndsAGroupOfBackgroundSounds) {
+    const int zero = LoadSlot(0), a = LoadSlot(1), b = LoadSlot(2);
+    chart->bgmEvents[0] = {10, 1};
+    chart->bgmEvents[1] = {10, 0};
+    chart->bgmEvents[2] = {10, 2};
+    chart->bgmCount = 3;
+    chart->scrollPos = 315.0 + 50;
+
+    StartBgmGroup(*chart, *state);
+    EXPECT_EQ(PlayedHandles(), std::vector<int>{a});
+    EXPECT_EQ(state->bgmIndex, 1);
+    StartBgmGroup(*chart, *state);
+    EXPECT_EQ(PlayedHandles(), (std::vector<int>{a, zero, b}));
+    EXPECT_EQ(state->bgmIndex, 3);
+}
+
 TEST_F(ChartEventsTest, EventsWithIndicesOutsideTheTablesPlayAndShowNothing) {
     chart->bgmEvents[0] = {1, 5000};
     chart->bgmEvents[1] = {2, -7};
