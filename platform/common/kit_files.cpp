@@ -2,14 +2,13 @@
 // the song list, through a fixed table of open files.
 #include "platform/common/kit_files.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/common/path_resolve.h"
+#include "platform/common/regular_file.h"
 #include "platform/common/shift_jis.h"
 #include "platform/kit.h"
 
@@ -79,12 +78,10 @@ int Open(const char* path) {
     if (path == nullptr) return 0;
     std::string found;
     if (ResolvePath(path, found) != 0) return 0;
-    struct stat info;
-    if (stat(found.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     int handle = 1;
     while (handle <= kMaxOpenFiles && openFiles[handle] != nullptr) ++handle;
     if (handle > kMaxOpenFiles) return 0;
-    FILE* stream = std::fopen(found.c_str(), "rb");
+    FILE* stream = OpenRegularStream(found.c_str());
     if (stream == nullptr) return 0;
     openFiles[handle] = new OpenFile;
     openFiles[handle]->stream = stream;

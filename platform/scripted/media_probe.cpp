@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/common/regular_file.h"
+
 namespace {
 
 // A read-only view of an open file with bounds-checked reads.
@@ -194,7 +196,7 @@ MediaInfo ProbeWav(ProbeFile& file) {
 
 MediaInfo ProbeMedia(const std::string& path) {
     ProbeFile file;
-    file.stream = std::fopen(path.c_str(), "rb");
+    file.stream = OpenRegularStream(path.c_str());
     if (file.stream == nullptr) return {};
     MediaInfo info;
     unsigned char magic[8] = {};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/common/regular_file.h"
 #include "platform/kit.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_kit.h"
@@ -147,7 +148,14 @@ int CreateFontToHandle(const char* face, int size, int thickness, int fontType, 
     if (index == MaxFonts) return -1;
     const FaceFile* file = FindFace(face);
     if (file == nullptr) return -1;
-    TTF_Font* font = TTF_OpenFontIndex(file->path.c_str(), size, file->index);
+    FILE* stream = OpenRegularStream(file->path.c_str());
+    SDL_RWops* source = stream != nullptr ? SDL_RWFromFP(stream, SDL_TRUE) : nullptr;
+    if (source == nullptr) {
+        if (stream != nullptr) fclose(stream);
+        return -1;
+    }
+    // Closes the source also when it fails.
+    TTF_Font* font = TTF_OpenFontIndexRW(source, 1, size, file->index);
     if (font == nullptr) return -1;
     if (italic != 0) TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
     FontSlot& slot = fonts.slots[index];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/common/path_resolve.h"
+#include "platform/common/regular_file.h"
 #include "platform/kit.h"
 #include "platform/sdl/sdl_images.h"
 #include "platform/sdl/theora_movie.h"
@@ -61,7 +62,7 @@ bool PngIsWhole(const std::vector<unsigned char>& file) {
 }
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes) {
-    FILE* file = fopen(path, "rb");
+    FILE* file = OpenRegularStream(path);
     if (file == nullptr) return false;
     bool ok = fseek(file, 0, SEEK_END) == 0;
     long size = ok ? ftell(file) : -1;

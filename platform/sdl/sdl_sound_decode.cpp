@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/common/regular_file.h"
+
 namespace {
 
 // Bounds that keep a broken or absurd file from asking for gigabytes: no key
@@ -47,9 +49,9 @@ int MemorySeek(void* source, ogg_int64_t offset, int whence) {
 
 long MemoryTell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->pos); }
 
-// Reads the whole file; size 0 or a folder fails.
+// Reads the whole file; size 0, or anything but a regular file, fails.
 int ReadWholeFile(const char* path, std::unique_ptr<uint8_t[]>& data, size_t& size) {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = OpenRegularStream(path);
     if (!file) return -1;
     struct stat info;
     if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||

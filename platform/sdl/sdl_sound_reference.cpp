@@ -2,13 +2,21 @@
 // yardstick that the key-sound loader's speed is measured against.
 #include <vorbis/vorbisfile.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/common/regular_file.h"
 #include "platform/sdl/sdl_sound_query.h"
 
 long SoundReferenceDecode(const char* path) {
+    FILE* file = OpenRegularStream(path);
+    if (file == nullptr) return -1;
     OggVorbis_File vf;
-    if (ov_fopen(path, &vf) != 0) return -1;
+    // ov_open takes the file over once it succeeds.
+    if (ov_open(file, &vf, nullptr, 0) != 0) {
+        std::fclose(file);
+        return -1;
+    }
     vorbis_info* info = ov_info(&vf, -1);
     long frameBytes = info ? 2L * info->channels : 0;
     ogg_int64_t total = ov_pcm_total(&vf, -1);

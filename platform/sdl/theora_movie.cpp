@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/common/regular_file.h"
+
 namespace {
 
 constexpr int ReadBytes = 16384;
@@ -191,7 +193,7 @@ int ConvertFrame(TheoraMovie* m, th_ycbcr_buffer planes) {
 
 TheoraMovie* TheoraOpen(const char* resolvedPath) {
     if (!resolvedPath) return nullptr;
-    FILE* file = std::fopen(resolvedPath, "rb");
+    FILE* file = OpenRegularStream(resolvedPath);
     if (!file) return nullptr;
     // Not an Ogg file at all: say so before setting anything up.
     char magic[4];
