@@ -1,7 +1,7 @@
 // chart_info.cpp -- the chart summary: header texts, tempo, note counts and a
 // bar per lane that grows a pixel per note.
 #include "chart/chart_data.h"
-#include "chart/chart_position.h"
+#include "chart/double_to_int.h"
 #include "platform/kit.h"
 
 void ChartData::DrawChartInfo() {
@@ -13,7 +13,7 @@ void ChartData::DrawChartInfo() {
     for (int32_t count : laneNoteCount) total += count;
 
     KitDrawText(10, 10, KitColor(255, 255, 255), "scr(1000F) : %d",
-                SaturateToInt32(scrollSpeed * 1000.0));
+                TruncateSaturateNanToMax(scrollSpeed * 1000.0));
     KitDrawText(10, 30, KitColor(255, 255, 255), "Genre : %s", genre);
     KitDrawText(10, 50, KitColor(255, 255, 255), "Name : %s", title);
     KitDrawText(10, 70, KitColor(255, 255, 255), "Subtitle : %s", subtitle);

@@ -6,17 +6,7 @@
 
 #include <limits>
 
-int TruncateToInt32(double x, int32_t* out) {
-    if (!(x > -2147483649.0 && x < 2147483648.0)) return -1;
-    *out = static_cast<int32_t>(x);
-    return 0;
-}
-
-int32_t SaturateToInt32(double x) {
-    int32_t value;
-    if (TruncateToInt32(x, &value) == 0) return value;
-    return x < 0.0 ? INT32_MIN : INT32_MAX;
-}
+#include "chart/double_to_int.h"
 
 double MeasureStart(const ChartData& chart, int m) {
     double start = 0.0;
@@ -48,17 +38,17 @@ static double ObjectPositionValue(const ChartData& chart, double start, int m, i
 }
 
 int ObjectPositionFrom(const ChartData& chart, double start, int m, int j, int n, int32_t* pos) {
-    return TruncateToInt32(ObjectPositionValue(chart, start, m, j, n), pos);
+    return TruncateOrFail(ObjectPositionValue(chart, start, m, j, n), pos);
 }
 
 int32_t BarPositionFrom(const ChartData& chart, double start) {
     double c = static_cast<double>(chart.pixelsPerMeasure) * chart.highSpeed;
     double x = c * start;
-    return SaturateToInt32(x);
+    return TruncateSaturateNanToMax(x);
 }
 
 int ObjectPosition(const ChartData& chart, int m, int j, int n) {
-    return SaturateToInt32(ObjectPositionValue(chart, MeasureStart(chart, m), m, j, n));
+    return TruncateSaturateNanToMax(ObjectPositionValue(chart, MeasureStart(chart, m), m, j, n));
 }
 
 int BarPosition(const ChartData& chart, int m) {

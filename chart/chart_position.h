@@ -20,9 +20,3 @@ int ObjectPositionFrom(const ChartData& chart, double start, int m, int j, int n
 // Position of the bar line at start, saturated to the int32 range (NaN gives
 // INT32_MAX: a bar line that never scrolls into view).
 int32_t BarPositionFrom(const ChartData& chart, double start);
-
-// x truncated toward zero; -1 when it lies outside the int32 range or is NaN.
-int TruncateToInt32(double x, int32_t* out);
-
-// x truncated toward zero and saturated; NaN gives INT32_MAX.
-int32_t SaturateToInt32(double x);

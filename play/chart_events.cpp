@@ -1,10 +1,10 @@
 // chart_events.cpp -- the per-frame chart steps: background images, background
 // sounds, tempo changes, the lane-cover keys, the scroll and the end of the
 // chart.
+#include "chart/double_to_int.h"
 #include "platform/kit.h"
 #include "play/judgement_line.h"
 #include "play/play.h"
-#include "play/whole_number.h"
 
 namespace {
 bool IsIndex(int index) { return index >= 0 && index < kIndexCount; }
@@ -40,7 +40,7 @@ void ApplyTempoEvent(ChartData& chart, PlayState& state) {
     // A tempo of 0 ends the list: neither it nor anything after it applies.
     if (event.bpm == 0.0) return;
     if (!(DistancePastLine(chart, event.pos) > 0)) return;
-    chart.bpmShown = TruncToInt(event.bpm);
+    chart.bpmShown = TruncateSaturateNanToZero(event.bpm);
     state.bpmIndex++;
     chart.scrollSpeed = chart.pixelsPerMeasure / (14400.0 / event.bpm) * chart.highSpeed;
 }

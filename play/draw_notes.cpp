@@ -1,8 +1,8 @@
 // draw_notes.cpp -- draws the bar lines and the notes of every lane at the
 // current scroll position.
 #include "chart/chart_data.h"
+#include "chart/double_to_int.h"
 #include "platform/kit.h"
-#include "play/whole_number.h"
 
 namespace {
 // An object is drawn until it is more than 3 pixels past the judgement line
@@ -15,7 +15,8 @@ int ChartData::DrawNotes() {
     const int lastBar = measure < kMaxNotesPerLane ? measure : kMaxNotesPerLane - 1;
     for (int m = 0; m <= lastBar; m++) {
         const double d = scrollPos - noteRows[m].barPos;
-        if (d <= kLastDrawnDistance) KitDrawImage(kLaneLeft, TruncToInt(d + 6), lineImage, 0);
+        if (d <= kLastDrawnDistance)
+            KitDrawImage(kLaneLeft, TruncateSaturateNanToZero(d + 6), lineImage, 0);
     }
 
     // The lanes stand side by side from x 42, each as wide as its note image,
@@ -34,7 +35,8 @@ int ChartData::DrawNotes() {
             laneNoteCount[lane] < kMaxNotesPerLane ? laneNoteCount[lane] : kMaxNotesPerLane;
         for (int k = 0; k < count; k++) {
             const double d = scrollPos - noteRows[k].lanePos[lane];
-            if (d <= kLastDrawnDistance) KitDrawImage(x, TruncToInt(d + offset), image, 0);
+            if (d <= kLastDrawnDistance)
+                KitDrawImage(x, TruncateSaturateNanToZero(d + offset), image, 0);
         }
         x += width + 2;
     }

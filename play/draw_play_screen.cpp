@@ -1,9 +1,9 @@
 // draw_play_screen.cpp -- draws one frame of the play screen and counts the
 // lane LEDs and hit effects on by one frame.
+#include "chart/double_to_int.h"
 #include "platform/kit.h"
 #include "play/play.h"
 #include "play/text_colors.h"
-#include "play/whole_number.h"
 
 namespace {
 constexpr int kLedFrames = 2;
@@ -73,7 +73,7 @@ void DrawPlayScreen(ChartData& chart, PlayState& state, GaugeState& gauge) {
     KitDrawText(305, 453, playTextColor, "%d", chart.bpmShown);
     gauge.DrawJudge();
     KitDrawImage(42, state.laneCoverY, state.laneCoverImage, 1);
-    KitDrawText(500, 40, playTextColor, "%d", TruncToInt(chart.scrollPos));
+    KitDrawText(500, 40, playTextColor, "%d", TruncateSaturateNanToZero(chart.scrollPos));
     if (state.eofReached) KitDrawText(100, 150, playTextColor, "[EOF] press ESC key");
-    KitDrawText(295, 360, KitColor(255, 255, 255), "%d", TruncToInt(gauge.gauge));
+    KitDrawText(295, 360, KitColor(255, 255, 255), "%d", TruncateSaturateNanToZero(gauge.gauge));
 }

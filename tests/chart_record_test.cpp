@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/chart_position.h"
+#include "chart/double_to_int.h"
 #include "chart_test_support.h"
 
 namespace {
@@ -169,11 +170,11 @@ TEST_F(ChartTest, PositionsBeyondTheIntRangeAreCaughtWithoutOverflow) {
     EXPECT_EQ(BarPosition(chart, 2), INT32_MAX);  // NaN: never in view
     EXPECT_EQ(ObjectPositionFrom(chart, MeasureStart(chart, 2), 2, 0, 1, &pos), -1);
     // Just inside the range still counts.
-    EXPECT_EQ(TruncateToInt32(2147483647.9, &pos), 0);
+    EXPECT_EQ(TruncateOrFail(2147483647.9, &pos), 0);
     EXPECT_EQ(pos, INT32_MAX);
-    EXPECT_EQ(TruncateToInt32(-2147483648.9, &pos), 0);
+    EXPECT_EQ(TruncateOrFail(-2147483648.9, &pos), 0);
     EXPECT_EQ(pos, INT32_MIN);
-    EXPECT_EQ(TruncateToInt32(2147483648.0, &pos), -1);
+    EXPECT_EQ(TruncateOrFail(2147483648.0, &pos), -1);
 }
 
 TEST_F(ChartTest, FirstPassReadsMeasureLengths) {
