@@ -6,12 +6,8 @@
 #include "play/text_colors.h"
 
 namespace {
-constexpr int kLedFrames = 2;
-constexpr int kEffectFrames = 16;
-
 // The lasers stand at fixed places; they do not follow the note widths.
 constexpr int kLaserX[kLaneCount] = {42, 93, 121, 145, 173, 197, 225, 249};
-constexpr int kLaneKey[kLaneCount] = {KeyLeftShift, KeyZ, KeyS, KeyX, KeyD, KeyC, KeyF, KeyV};
 
 void DrawBackground(const ChartData& chart, const PlayState& state) {
     if (state.bgaIndex < 0 || state.bgaIndex >= kMaxBgaEvents) return;
@@ -28,7 +24,7 @@ void DrawLasers(const PlayState& state) {
     const bool ctrl = hold[KeyLeftControl] >= 1 && hold[KeyLeftControl] <= 8;
     if (shift || ctrl) KitDrawImage(kLaserX[0], 0, state.scratchLaserImage, 1);
     for (int lane = 1; lane < kLaneCount; lane++) {
-        if (hold[kLaneKey[lane]] <= 0) continue;
+        if (hold[kLaneKeys[lane]] <= 0) continue;
         const int image = lane % 2 == 1 ? state.whiteLaserImage : state.blueLaserImage;
         KitDrawImage(kLaserX[lane], 0, image, 1);
     }
@@ -47,7 +43,7 @@ void DrawLedsAndEffects(PlayState& state) {
         }
         KitSetBlendMode(KitBlendAdd, 255);
         const int frame = state.effectFrame[lane];
-        if (frame >= 0 && frame < kEffectFrames) {
+        if (frame >= 0 && frame < kEffectFrameCount) {
             const int x = lane == 0 ? -13 : 26 * lane;
             KitDrawImage(x, 240, state.effectImages[frame], 0);
         }
@@ -55,7 +51,7 @@ void DrawLedsAndEffects(PlayState& state) {
         // The counters stop once nothing is drawn any more, so they never
         // wrap in a long play.
         if (state.ledTimer[lane] < kLedFrames) state.ledTimer[lane]++;
-        if (state.effectFrame[lane] < kEffectFrames) state.effectFrame[lane]++;
+        if (state.effectFrame[lane] < kEffectFrameCount) state.effectFrame[lane]++;
     }
 }
 }  // namespace

@@ -25,9 +25,6 @@ constexpr PadKey kPadKeys[] = {
 // Escape needs both buttons at once, so that a stray touch never leaves a play.
 constexpr int kEscapeButtons = PadButton(8) | PadButton(9);
 
-// The key of each lane; lane 0 also answers to left Ctrl.
-constexpr int kLaneKeys[8] = {KeyLeftShift, KeyZ, KeyS, KeyX, KeyD, KeyC, KeyF, KeyV};
-
 }  // namespace
 
 int PollInput(KeyInput& input) {
@@ -53,7 +50,7 @@ int PollInput(KeyInput& input) {
 }
 
 int IsLanePressed(const KeyInput& input, int lane) {
-    if (lane < 0 || lane >= 8) return 0;
+    if (lane < 0 || lane >= kLaneCount) return 0;
     if (input.holdFrames[kLaneKeys[lane]] == 1) return 1;
     if (lane == 0 && input.holdFrames[KeyLeftControl] == 1) return 1;
     return 0;

@@ -4,6 +4,13 @@
 
 #include <cstdint>
 
+#include "chart/chart_data.h"
+#include "platform/kit.h"
+
+// The key of each lane, turntable first; lane 0 also answers to left Ctrl.
+// The seven keys zig-zag over two rows: Z X C V below, S D F above.
+constexpr int kLaneKeys[kLaneCount] = {KeyLeftShift, KeyZ, KeyS, KeyX, KeyD, KeyC, KeyF, KeyV};
+
 struct KeyInput {
     // 1 while the key (or the joypad input mapped onto it) is down.
     char keyHeld[256] = {};

@@ -8,8 +8,6 @@
 #include "play/play.h"
 
 namespace {
-constexpr int kEffectFrameCount = 16;
-
 // Runs frames until Escape, a dead gauge or the closed window ends the play.
 // A frame is drawn and presented before it is judged, so its judgement and
 // events use the scroll position it showed.
@@ -51,7 +49,7 @@ void LoadPlaySkin(PlayState& state) {
     state.blueLaserImage = KitLoadImage("files/pic/blas.png", 0);
     state.whiteLaserImage = KitLoadImage("files/pic/wlas.png", 0);
     state.barImage = KitLoadImage("files/pic/bar.png", 0);
-    KitLoadImageGrid("files/pic/Kelvo blue.png", kEffectFrameCount, 16, 1, 181, 192,
+    KitLoadImageGrid("files/pic/Kelvo blue.png", kEffectFrameCount, kEffectFrameCount, 1, 181, 192,
                      state.effectImages, 0);
 }
 

@@ -1,7 +1,13 @@
 // play_state.h -- the state that the steps of one play's frames share.
 #pragma once
 
+#include "chart/chart_data.h"
 #include "play/key_input.h"
+
+// Frames a lane's LED stays lit after a note passes the line.
+constexpr int kLedFrames = 2;
+// Frames of the hit effect, cut from one skin image.
+constexpr int kEffectFrameCount = 16;
 
 struct PlayState {
     KeyInput keyInput;
@@ -16,11 +22,15 @@ struct PlayState {
     int bpmIndex = 0;
     int frameBaseMillis = 0;
     int frameCount = 0;
-    int passIndex[8] = {};
-    int judgeIndex[8] = {};
-    int ledTimer[8] = {2, 2, 2, 2, 2, 2, 2, 2};
-    int effectFrame[8] = {16, 16, 16, 16, 16, 16, 16, 16};
-    int effectImages[16] = {};
+    int passIndex[kLaneCount] = {};
+    int judgeIndex[kLaneCount] = {};
+    // Nothing lit at the start: every timer stands at its end.
+    int ledTimer[kLaneCount] = {kLedFrames, kLedFrames, kLedFrames, kLedFrames,
+                                kLedFrames, kLedFrames, kLedFrames, kLedFrames};
+    int effectFrame[kLaneCount] = {kEffectFrameCount, kEffectFrameCount, kEffectFrameCount,
+                                   kEffectFrameCount, kEffectFrameCount, kEffectFrameCount,
+                                   kEffectFrameCount, kEffectFrameCount};
+    int effectImages[kEffectFrameCount] = {};
     int laneCoverImage = 0;
     int frameImage = 0;
     int whiteLedImage = 0;

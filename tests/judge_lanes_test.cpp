@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kLaneKeys[8] = {KeyLeftShift, KeyZ, KeyS, KeyX, KeyD, KeyC, KeyF, KeyV};
 constexpr double kSpeed = 4.0;  // v, pixels per frame
 
 class JudgeLanesTest : public ::testing::Test {
