@@ -134,6 +134,7 @@ TEST_F(ScriptedKit, WindowCloseAndTimeLimitEndTheLoop) {
     while (KitProcessMessages() == 0) {
         KitPresent();
         ++frames;
+        ASSERT_LT(frames, 1000);
     }
     EXPECT_EQ(frames, 10);
     // Waiting goes on for its full time after the close.

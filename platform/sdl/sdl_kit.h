@@ -44,6 +44,10 @@ void TextCacheForgetFont(int font);
 // not valid Shift-JIS becomes '?'. Returns the length written.
 size_t SjisToUtf8(const char* in, size_t length, char* out, size_t outSize);
 
+// The tests' hook into the pump (sdl_test_hooks.cpp): runs the change a test
+// timed for this pump, if any.
+void SdlTestRunPumpAction();
+
 // Input (sdl_input.cpp).
 void InputStart();
 void InputStop();

@@ -1,6 +1,9 @@
 // sdl_test_hooks.cpp -- reading back the back buffer and injecting window
-// system input, for the SDL kit's tests and benchmark.
+// system input, now or timed into the kit's waits, for the SDL kit's tests
+// and benchmark.
 #include "platform/sdl/sdl_test_hooks.h"
+
+#include <cstdint>
 
 #include "platform/sdl/sdl_kit.h"
 
@@ -12,6 +15,14 @@ struct TestPad {
 };
 
 TestPad testPad;
+
+// The action SdlTestAtPump set, and the pumps still to come before it runs.
+struct PumpAction {
+    int pumpsLeft = 0;
+    void (*action)() = nullptr;
+};
+
+PumpAction pumpAction;
 
 Uint32 WindowId() {
     SDL_Window* window = SdlRenderer() != nullptr ? SDL_RenderGetWindow(SdlRenderer()) : nullptr;
@@ -79,10 +90,12 @@ int SdlTestPushMouseButton(int down) {
     return SDL_PushEvent(&event) == 1 ? 0 : -1;
 }
 
-int SdlTestPushWindowEvent(SdlTestWindowEvent kind) {
+namespace {
+
+int PushWindowEvent(Uint32 windowId, SdlTestWindowEvent kind) {
     SDL_Event event = {};
     event.type = SDL_WINDOWEVENT;
-    event.window.windowID = WindowId();
+    event.window.windowID = windowId;
     switch (kind) {
         case SdlTestWindowEvent::Close:
             event.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -101,6 +114,41 @@ int SdlTestPushWindowEvent(SdlTestWindowEvent kind) {
             break;
     }
     return SDL_PushEvent(&event) == 1 ? 0 : -1;
+}
+
+// A timer of SdlTestPushWindowEventAfter carries its window and event in its
+// parameter, fixed when it is set: the timer's thread reads nothing of the
+// kit, and a timer dropped at the end leaves nothing behind.
+void* DelayedEvent(Uint32 windowId, SdlTestWindowEvent kind) {
+    return reinterpret_cast<void*>((static_cast<uintptr_t>(windowId) << 8) |
+                                   static_cast<uintptr_t>(kind));
+}
+
+Uint32 PushDelayed(Uint32 /*interval*/, void* param) {
+    auto bits = reinterpret_cast<uintptr_t>(param);
+    PushWindowEvent(static_cast<Uint32>(bits >> 8), static_cast<SdlTestWindowEvent>(bits & 0xFF));
+    return 0;  // once
+}
+
+}  // namespace
+
+int SdlTestPushWindowEvent(SdlTestWindowEvent kind) { return PushWindowEvent(WindowId(), kind); }
+
+int SdlTestPushWindowEventAfter(int ms, SdlTestWindowEvent kind) {
+    if (!SdlRunning()) return -1;
+    Uint32 delay = static_cast<Uint32>(ms > 0 ? ms : 1);
+    return SDL_AddTimer(delay, PushDelayed, DelayedEvent(WindowId(), kind)) != 0 ? 0 : -1;
+}
+
+void SdlTestAtPump(int pumps, void (*action)()) {
+    pumpAction = pumps >= 1 && action != nullptr ? PumpAction{pumps, action} : PumpAction();
+}
+
+void SdlTestRunPumpAction() {
+    if (pumpAction.action == nullptr || --pumpAction.pumpsLeft > 0) return;
+    void (*action)() = pumpAction.action;
+    pumpAction = PumpAction();
+    action();
 }
 
 int SdlTestAttachPad(int axes, int buttons, int hats) {

@@ -1,6 +1,7 @@
 // sdl_test_hooks.h -- what the SDL kit's tests and benchmark reach past the
 // game's operations: the back buffer's pixels and input injected as if it
-// came from the window system. Not for the game.
+// came from the window system, now or timed into the kit's waits. Not for
+// the game.
 #pragma once
 
 // The back buffer's pixel at x, y as 0xRRGGBB; -1 outside it or with the kit
@@ -21,6 +22,18 @@ int SdlTestPushMouseButton(int down);
 // Window events as the window system sends them.
 enum class SdlTestWindowEvent { Close, FocusLost, FocusGained, Minimised, Restored };
 int SdlTestPushWindowEvent(SdlTestWindowEvent kind);
+
+// Queues the window event ms milliseconds from now, from SDL's timer thread:
+// for the waits that hold the kit's own thread until an event comes, and as
+// a test's deadline. Events not yet due when the kit ends are dropped.
+int SdlTestPushWindowEventAfter(int ms, SdlTestWindowEvent kind);
+
+// Runs action at the kit's pumps-th pump of messages from now (1: the next),
+// on the thread that pumps, before that pump reads the queue: a change that
+// lands inside one of the kit's waits, after everything queued before it.
+// One action waits at a time; a new one replaces it, and pumps below 1 or a
+// null action cancel it.
+void SdlTestAtPump(int pumps, void (*action)());
 
 // A virtual joypad: attaches one with the given axes, buttons and hats
 // (0 or -1), changes its controls, detaches it. The kit sees the changes at

@@ -147,6 +147,7 @@ bool SdlWindowClosed() { return win.closed; }
 
 void SdlPumpEvents() {
     if (!win.running) return;
+    SdlTestRunPumpAction();
     // Straight from the queue: SDL_PollEvent stops at a marker that a wait
     // can leave behind, which would hold later events back a whole pass.
     SDL_PumpEvents();

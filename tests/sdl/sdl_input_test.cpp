@@ -1,7 +1,5 @@
 // sdl_input_test.cpp -- keyboard, joypad and mouse on the SDL kit, through
 // events injected as the window system would send them.
-#include <thread>
-
 #include "tests/sdl/sdl_kit_fixture.h"
 
 namespace {
@@ -103,37 +101,48 @@ TEST_F(SdlInputTest, JoypadPluggedInWhileRunningIsPickedUpAndUnpluggedGivesZero)
     }
 }
 
-// Pushes events from another thread after a pause, while the kit waits.
-void PushLater(int ms, void (*push)()) {
-    std::thread([ms, push] {
-        Sleep(ms);
-        push();
-    }).detach();
-}
+// The waits: everything a wait must see comes from the test's own thread in
+// order, queued before the wait or made at a given pump of messages inside
+// it, never from another thread, whose timing a loaded machine can reorder.
+using SdlWaitKeyTest = SdlWaitTest;
 
-TEST_F(SdlInputTest, WaitKeyWaitsForReleaseThenGivesThePressedKey) {
+TEST_F(SdlWaitKeyTest, WaitKeyWaitsForReleaseThenGivesThePressedKey) {
     SdlTestPushKey("Escape", 1);  // still held from before the wait
     KitProcessMessages();
-    PushLater(100, [] {
+    // Let go and V pressed at the third pump: the wait is still on by then.
+    SdlTestAtPump(3, [] {
         SdlTestPushKey("Escape", 0);
         SdlTestPushKey("V", 1);
     });
     EXPECT_EQ(KitWaitKey(), KeyV);
 }
 
-TEST_F(SdlInputTest, WaitKeyGivesMinusOneForMouseAndJoypadButtons) {
-    PushLater(50, [] { SdlTestPushMouseButton(1); });
+TEST_F(SdlWaitKeyTest, WaitKeyCountsNoPressBeforeEverythingIsLetGo) {
+    SdlTestPushKey("Escape", 1);
+    KitProcessMessages();
+    // V goes down while Escape is held, and is held past Escape's release.
+    SdlTestPushKey("V", 1);
+    SdlTestPushKey("Escape", 0);
+    SdlTestPushKey("V", 0);
+    SdlTestPushKey("X", 1);
+    EXPECT_EQ(KitWaitKey(), KeyX);
+}
+
+TEST_F(SdlWaitKeyTest, WaitKeyGivesMinusOneForMouseAndJoypadButtons) {
+    SdlTestPushMouseButton(1);
     EXPECT_EQ(KitWaitKey(), -1);
-    PushLater(50, [] { SdlTestPushMouseButton(0); });
     ASSERT_EQ(SdlTestAttachPad(2, 4, 0), 0);
     KitProcessMessages();
-    PushLater(100, [] { SdlTestSetPadButton(2, 1); });
+    // The wait's first pump sees the mouse let go; the joypad button goes
+    // down at the second, when the wait is for a press.
+    SdlTestPushMouseButton(0);
+    SdlTestAtPump(2, [] { SdlTestSetPadButton(2, 1); });
     EXPECT_EQ(KitWaitKey(), -1);
     SdlTestDetachPad();
 }
 
-TEST_F(SdlInputTest, WaitKeyGivesZeroOnceTheWindowCloses) {
-    PushLater(50, [] { SdlTestPushWindowEvent(SdlTestWindowEvent::Close); });
+TEST_F(SdlWaitKeyTest, WaitKeyGivesZeroOnceTheWindowCloses) {
+    SdlTestAtPump(3, [] { SdlTestPushWindowEvent(SdlTestWindowEvent::Close); });
     EXPECT_EQ(KitWaitKey(), 0);
     EXPECT_EQ(KitWaitKey(), 0) << "at once when already closed";
 }

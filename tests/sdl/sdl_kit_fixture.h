@@ -26,7 +26,22 @@ struct SdlKitTest : ::testing::Test {
         KitSetBlendMode(KitBlendNone, 0);
         KitClearScreen();
     }
-    void TearDown() override { KitEnd(); }
+    void TearDown() override {
+        SdlTestAtPump(0, nullptr);
+        KitEnd();
+    }
+};
+
+// For the tests whose kit waits for an event: a wait that never ends is cut
+// off by closing the window at a deadline, which ends every wait of the kit,
+// so the test fails in seconds instead of hanging the run.
+constexpr int kWaitDeadlineMs = 20000;
+
+struct SdlWaitTest : SdlKitTest {
+    void SetUp() override {
+        SdlKitTest::SetUp();
+        ASSERT_EQ(SdlTestPushWindowEventAfter(kWaitDeadlineMs, SdlTestWindowEvent::Close), 0);
+    }
 };
 
 // Red, green and blue of a pixel of the back buffer.

@@ -4,20 +4,11 @@
 #include <stdlib.h>
 #include <sys/file.h>
 
-#include <thread>
-
 #include "tests/sdl/sdl_kit_fixture.h"
 
 namespace {
 
 using SdlWindowTest = SdlKitTest;
-
-void PushLater(int ms, void (*push)()) {
-    std::thread([ms, push] {
-        Sleep(ms);
-        push();
-    }).detach();
-}
 
 TEST_F(SdlWindowTest, SecondStartDoesNothingAndEndThenStartRunsAgain) {
     int white = KitLoadImage(Fixture("white.bmp").c_str(), 0);
@@ -59,7 +50,11 @@ TEST_F(SdlWindowTest, ClosingTheWindowIsReportedFromThenOn) {
     EXPECT_GE(KitMillis() - start, 150) << "the whole wait passes after the close";
 }
 
-TEST_F(SdlWindowTest, InactiveWindowPausesUntilActiveAgainUnlessRunningOn) {
+// The pause holds the kit's thread until an event comes: the events that end
+// it come after a real delay, from SDL's timer thread, one at a time.
+using SdlPauseTest = SdlWaitTest;
+
+TEST_F(SdlPauseTest, InactiveWindowPausesUntilActiveAgainUnlessRunningOn) {
     KitSetAlwaysRun(1);
     SdlTestPushWindowEvent(SdlTestWindowEvent::FocusLost);
     int start = KitMillis();
@@ -67,20 +62,20 @@ TEST_F(SdlWindowTest, InactiveWindowPausesUntilActiveAgainUnlessRunningOn) {
     EXPECT_LT(KitMillis() - start, 100) << "running on in the background";
 
     KitSetAlwaysRun(0);
-    PushLater(200, [] { SdlTestPushWindowEvent(SdlTestWindowEvent::FocusGained); });
+    ASSERT_EQ(SdlTestPushWindowEventAfter(200, SdlTestWindowEvent::FocusGained), 0);
     start = KitMillis();
     EXPECT_EQ(KitProcessMessages(), 0);
     EXPECT_GE(KitMillis() - start, 150);
 
     SdlTestPushWindowEvent(SdlTestWindowEvent::Minimised);
-    PushLater(100, [] { SdlTestPushWindowEvent(SdlTestWindowEvent::Close); });
+    ASSERT_EQ(SdlTestPushWindowEventAfter(100, SdlTestWindowEvent::Close), 0);
     EXPECT_NE(KitProcessMessages(), 0) << "closing ends the pause";
 }
 
-TEST_F(SdlWindowTest, WaitOnAnInactiveWindowDoesNotSpin) {
+TEST_F(SdlPauseTest, WaitOnAnInactiveWindowDoesNotSpin) {
     KitSetAlwaysRun(0);
     SdlTestPushWindowEvent(SdlTestWindowEvent::Minimised);
-    PushLater(300, [] { SdlTestPushWindowEvent(SdlTestWindowEvent::Restored); });
+    ASSERT_EQ(SdlTestPushWindowEventAfter(300, SdlTestWindowEvent::Restored), 0);
     clock_t cpu = clock();
     EXPECT_EQ(KitProcessMessages(), 0);
     EXPECT_LT(clock() - cpu, CLOCKS_PER_SEC / 10) << "CPU time spent while paused";
