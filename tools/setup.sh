@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libtheora-dev libogg-dev libvorbis-dev libfontconfig-dev fonts-ipafont-gothic
+  libtheora-dev libogg-dev libvorbis-dev libsoxr-dev libfontconfig-dev fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-utils imagemagick tesseract-ocr vorbis-tools python3

@@ -1,5 +1,7 @@
 // sdl_sound.cpp -- the SDL kit's sounds: a table of sounds decoded whole into
-// memory, each with its own play buffers, mixed by SDL2_mixer.
+// memory, each with its own play buffers, mixed by SDL2_mixer. A sound is
+// checked while it loads and decoded by the kit's workers; the first use of a
+// sound still being decoded waits for that sound.
 #include "platform/sdl/sdl_sound.h"
 
 #include <SDL.h>
@@ -10,12 +12,13 @@
 
 #include "platform/common/path_resolve.h"
 #include "platform/kit.h"
+#include "platform/sdl/sdl_sound_convert.h"
 #include "platform/sdl/sdl_sound_decode.h"
 #include "platform/sdl/sdl_sound_query.h"
+#include "platform/sdl/sdl_sound_workers.h"
 
 namespace {
 
-constexpr int MaxSounds = 8192;
 constexpr int MaxSoundBuffers = 16;
 // 512 frames at 44.1 kHz is about 12 ms from a key press to its sound.
 constexpr int DeviceFrames = 512;
@@ -25,7 +28,7 @@ constexpr int FirstChannels = 256;
 constexpr int MaxChannels = 1024;
 // Handles carry the slot's reuse count, so a released handle never names the
 // sound loaded into its slot later.
-constexpr int MaxGeneration = (INT_MAX - MaxSounds) / MaxSounds;
+constexpr int MaxGeneration = (INT_MAX - kMaxSounds) / kMaxSounds;
 
 struct PlayBuffer {
     int channel;     // the mixer channel of its last play, -1 for none
@@ -35,7 +38,8 @@ struct PlayBuffer {
 struct SoundSlot {
     int handle;  // 0 while the slot is free
     int generation;
-    Mix_Chunk* chunk;
+    bool decoding;     // its samples are still with the workers
+    Mix_Chunk* chunk;  // null once decoding failed: the sound plays nothing
     int bufferCount;
     int nextBuffer;
     PlayBuffer buffers[MaxSoundBuffers];
@@ -54,7 +58,7 @@ struct SoundTable {
     unsigned playOrder;
     int loadedCount;
     int searchFrom;
-    SoundSlot slots[MaxSounds];
+    SoundSlot slots[kMaxSounds];
     ChannelOwner owners[MaxChannels];
 };
 
@@ -65,18 +69,39 @@ SoundTable& Table() {
 
 SoundSlot* FindSound(SoundTable& table, int handle) {
     if (handle <= 0) return nullptr;
-    SoundSlot& slot = table.slots[(handle - 1) % MaxSounds];
+    SoundSlot& slot = table.slots[(handle - 1) % kMaxSounds];
     return slot.handle == handle ? &slot : nullptr;
 }
 
+// The sound behind the handle with its samples in place: the first use of a
+// sound still being decoded waits for it.
+SoundSlot* ReadySound(SoundTable& table, int handle) {
+    SoundSlot* slot = FindSound(table, handle);
+    if (!slot || !slot->decoding) return slot;
+    slot->decoding = false;
+    uint8_t* pcm = nullptr;
+    uint32_t bytes = 0;
+    SoundWorkTake(static_cast<int>(slot - table.slots), &pcm, &bytes);
+    if (!pcm) return slot;
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!chunk) {
+        SDL_free(pcm);
+        return slot;
+    }
+    // allocated 1: Mix_FreeChunk frees the samples with SDL_free.
+    *chunk = Mix_Chunk{1, pcm, bytes, MIX_MAX_VOLUME};
+    slot->chunk = chunk;
+    return slot;
+}
+
 SoundSlot* TakeFreeSlot(SoundTable& table) {
-    for (int step = 0; step < MaxSounds; ++step) {
-        int index = (table.searchFrom + step) % MaxSounds;
+    for (int step = 0; step < kMaxSounds; ++step) {
+        int index = (table.searchFrom + step) % kMaxSounds;
         SoundSlot& slot = table.slots[index];
         if (slot.handle != 0) continue;
-        table.searchFrom = (index + 1) % MaxSounds;
+        table.searchFrom = (index + 1) % kMaxSounds;
         slot.generation = slot.generation >= MaxGeneration ? 1 : slot.generation + 1;
-        slot.handle = slot.generation * MaxSounds + index + 1;
+        slot.handle = slot.generation * kMaxSounds + index + 1;
         return &slot;
     }
     return nullptr;
@@ -115,7 +140,7 @@ int StartOnChannel(SoundTable& table, const SoundSlot& slot, int b) {
 }
 
 void ReleaseSlot(SoundSlot& slot) {
-    Mix_FreeChunk(slot.chunk);  // also halts any channel still on it
+    if (slot.chunk) Mix_FreeChunk(slot.chunk);  // also halts any channel still on it
     int generation = slot.generation;
     slot = SoundSlot{};
     slot.generation = generation;
@@ -129,7 +154,7 @@ int SoundStart(void) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -1;
     // No format changes allowed: SDL converts for the device, so every sound
     // is decoded into one format whether or not a device opens.
-    if (Mix_OpenAudioDevice(SoundRate, AUDIO_S16SYS, SoundChannels, DeviceFrames, nullptr, 0) !=
+    if (Mix_OpenAudioDevice(kSoundRate, AUDIO_S16SYS, kSoundChannels, DeviceFrames, nullptr, 0) !=
         0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return -1;
@@ -143,6 +168,7 @@ int SoundStart(void) {
 void SoundStop(void) {
     SoundTable& table = Table();
     KitDeleteAllSounds();
+    SoundWorkStop();
     if (!table.deviceOpen) return;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -154,23 +180,18 @@ int KitLoadSound(const char* path, int bufferCount, int /*handle: always a new o
     if (!path) return -1;
     std::string resolved;
     if (ResolvePath(path, resolved) != 0) return -1;
-    uint8_t* pcm = nullptr;
-    uint32_t bytes = 0;
-    if (DecodeSoundFile(resolved.c_str(), &pcm, &bytes) != 0) return -1;
-    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-    if (!chunk) {
-        SDL_free(pcm);
-        return -1;
-    }
-    // allocated 1: Mix_FreeChunk frees the samples with SDL_free.
-    *chunk = Mix_Chunk{1, pcm, bytes, MIX_MAX_VOLUME};
+    // A file that cannot be read or whose header is broken fails here and
+    // now; what goes wrong later leaves a sound that plays nothing.
+    SoundSource* source = nullptr;
+    if (OpenSoundSource(resolved.c_str(), &source) != 0) return -1;
     SoundTable& table = Table();
     SoundSlot* slot = TakeFreeSlot(table);
     if (!slot) {
-        Mix_FreeChunk(chunk);
+        CloseSoundSource(source);
         return -1;
     }
-    slot->chunk = chunk;
+    slot->decoding = true;
+    SoundWorkSubmit(static_cast<int>(slot - table.slots), source);
     slot->bufferCount = bufferCount < 1                 ? 1
                         : bufferCount > MaxSoundBuffers ? MaxSoundBuffers
                                                         : bufferCount;
@@ -182,8 +203,8 @@ int KitLoadSound(const char* path, int bufferCount, int /*handle: always a new o
 
 int KitPlaySound(int sound, int /*background: always*/, int /*fromStart: always*/) {
     SoundTable& table = Table();
-    SoundSlot* slot = FindSound(table, sound);
-    if (!slot) return -1;
+    SoundSlot* slot = ReadySound(table, sound);
+    if (!slot || !slot->chunk) return -1;
     int b = slot->nextBuffer;
     slot->nextBuffer = (b + 1) % slot->bufferCount;
     if (!table.deviceOpen) return 0;
@@ -197,7 +218,7 @@ int KitPlaySound(int sound, int /*background: always*/, int /*fromStart: always*
 
 int KitStopSound(int sound) {
     SoundTable& table = Table();
-    SoundSlot* slot = FindSound(table, sound);
+    SoundSlot* slot = ReadySound(table, sound);
     if (!slot) return -1;
     for (int b = 0; b < slot->bufferCount; ++b) {
         int channel = OwnedChannel(table, *slot, b);
@@ -211,6 +232,7 @@ int KitStopSound(int sound) {
 
 int KitDeleteAllSounds(void) {
     SoundTable& table = Table();
+    SoundWorkCancelAll();
     if (table.deviceOpen) Mix_HaltChannel(-1);
     for (SoundSlot& slot : table.slots) {
         if (slot.handle != 0) ReleaseSlot(slot);
@@ -222,7 +244,7 @@ int KitDeleteAllSounds(void) {
 
 int SoundPlayingBuffers(int sound) {
     SoundTable& table = Table();
-    SoundSlot* slot = FindSound(table, sound);
+    SoundSlot* slot = ReadySound(table, sound);
     if (!slot || !table.deviceOpen) return 0;
     int playing = 0;
     for (int b = 0; b < slot->bufferCount; ++b) {
@@ -234,7 +256,7 @@ int SoundPlayingBuffers(int sound) {
 
 unsigned SoundBufferPlayOrder(int sound, int buffer) {
     SoundTable& table = Table();
-    SoundSlot* slot = FindSound(table, sound);
+    SoundSlot* slot = ReadySound(table, sound);
     if (!slot || !table.deviceOpen || buffer < 0 || buffer >= slot->bufferCount) return 0;
     int channel = OwnedChannel(table, *slot, buffer);
     return channel >= 0 && Mix_Playing(channel) ? slot->buffers[buffer].order : 0;
@@ -245,7 +267,29 @@ int SoundMixerPlaying(void) { return Table().deviceOpen ? Mix_Playing(-1) : 0; }
 int SoundLoadedCount(void) { return Table().loadedCount; }
 
 long SoundFrames(int sound) {
-    SoundSlot* slot = FindSound(Table(), sound);
+    SoundSlot* slot = ReadySound(Table(), sound);
     if (!slot) return -1;
-    return static_cast<long>(slot->chunk->alen / SoundFrameBytes);
+    return slot->chunk ? static_cast<long>(slot->chunk->alen / kSoundFrameBytes) : 0;
 }
+
+const uint8_t* SoundSamples(int sound, uint32_t* bytes) {
+    *bytes = 0;
+    SoundSlot* slot = ReadySound(Table(), sound);
+    if (!slot || !slot->chunk) return nullptr;
+    *bytes = slot->chunk->alen;
+    return slot->chunk->abuf;
+}
+
+int SoundDecodeHere(const char* path, std::vector<uint8_t>& samples) {
+    samples.clear();
+    uint8_t* pcm = nullptr;
+    uint32_t bytes = 0;
+    if (DecodeSoundFile(path, &pcm, &bytes) != 0) return -1;
+    samples.assign(pcm, pcm + bytes);
+    SDL_free(pcm);
+    return 0;
+}
+
+int SoundDecodesPending(void) { return SoundWorkPending(); }
+
+int SoundWorkerThreads(void) { return SoundWorkThreads(); }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -97,7 +99,6 @@ TEST_F(SoundTest, MissingDamagedAndNonAudioFilesGiveMinusOne) {
     std::vector<char> ogg = ReadBytes(Fixture("key_stereo.ogg"));
     std::vector<char> wav = MakeWav(44100, 2, 16, 1000);
     std::vector<char> oggCutInHeader(ogg.begin(), ogg.begin() + 40);
-    std::vector<char> oggCutInAudio(ogg.begin(), ogg.begin() + ogg.size() * 3 / 4);
     std::vector<char> oggBadHeader = ogg;
     for (size_t i = 30; i < 60; ++i) oggBadHeader[i] = static_cast<char>(0x5a);
     std::vector<char> wavCutInHeader(wav.begin(), wav.begin() + 30);
@@ -111,7 +112,6 @@ TEST_F(SoundTest, MissingDamagedAndNonAudioFilesGiveMinusOne) {
         Write("text.ogg", std::vector<char>(text.begin(), text.end())),
         Write("cut.ogg", oggCutInHeader),
         Write("bad.ogg", oggBadHeader),
-        Write("nothing.ogg", oggCutInAudio),  // not one whole page of sound
         Write("nothing.wav", MakeWav(44100, 2, 16, 0)),
         Write("cut.wav", wavCutInHeader),
         Write("bad.wav", wavBadFormat),
@@ -123,6 +123,22 @@ TEST_F(SoundTest, MissingDamagedAndNonAudioFilesGiveMinusOne) {
     }
     EXPECT_EQ(KitLoadSound(nullptr, 3, -1), -1);
     EXPECT_EQ(SoundLoadedCount(), 0);
+}
+
+TEST_F(SoundTest, ASoundWhoseDecodingFailsPlaysNothing) {
+    // Its headers are whole, so the load takes it; not one page of sound
+    // follows them.
+    std::vector<char> ogg = ReadBytes(Fixture("key_stereo.ogg"));
+    ogg.resize(ogg.size() * 3 / 4);
+    int sound = KitLoadSound(Write("nothing.ogg", ogg).c_str(), 3, -1);
+    ASSERT_GT(sound, 0);
+    EXPECT_EQ(KitPlaySound(sound, 1, 1), -1);
+    EXPECT_EQ(SoundMixerPlaying(), 0);
+    EXPECT_EQ(KitStopSound(sound), 0);
+    EXPECT_EQ(SoundFrames(sound), 0);
+    uint32_t bytes = 1;
+    EXPECT_EQ(SoundSamples(sound, &bytes), nullptr);
+    EXPECT_EQ(bytes, 0u);
 }
 
 TEST_F(SoundTest, AWavFileCutShortKeepsWhatItHas) {
@@ -182,6 +198,9 @@ TEST_F(SoundTest, ManyPlaysAtOnceAllSound) {
         sounds.push_back(
             KitLoadSound(Write(name.c_str(), MakeWav(8000, 1, 8, 24000)).c_str(), 3, -1));
     }
+    // Every one decoded first, so that all the plays fall within the sounds'
+    // three seconds.
+    for (int sound : sounds) ASSERT_GT(SoundFrames(sound), 0);
     for (int sound : sounds) {
         for (int i = 0; i < 3; ++i) KitPlaySound(sound, 1, 1);
     }
@@ -232,6 +251,166 @@ TEST_F(SoundTest, WithoutADeviceSoundsLoadAndPlayNothing) {
     ASSERT_EQ(SoundStart(), 0);
     EXPECT_EQ(KitPlaySound(sound, 1, 1), 0);
     EXPECT_EQ(SoundPlayingBuffers(sound), 1);
+}
+
+TEST_F(SoundTest, BitsAndChannelsBecomeSixteenBitStereo) {
+    std::vector<char> stereo = MakeWav(44100, 2, 16, 100);
+    SetWav16Samples(stereo, 2, [](int, int c) { return c == 0 ? -3000 : 5000; });
+    std::vector<char> quad = MakeWav(44100, 4, 16, 100);
+    SetWav16Samples(quad, 4, [](int, int c) { return 1000 * (c + 1); });
+    struct Case {
+        const char* what;
+        std::vector<char> wav;
+        int left, right;  // every sample of the first 50 frames
+    };
+    const Case cases[] = {
+        {"8-bit mono", MakeWav(44100, 1, 8, 100), 12 * 256, 12 * 256},
+        {"8-bit stereo", MakeWav(44100, 2, 8, 100), 12 * 256, 12 * 256},
+        {"16-bit mono", MakeWav(44100, 1, 16, 100), 2000, 2000},
+        {"16-bit stereo", stereo, -3000, 5000},
+        {"16-bit, four channels: the front pair", quad, 1000, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int sound = KitLoadSound(Write("bits.wav", c.wav).c_str(), 3, -1);
+        uint32_t bytes = 0;
+        const auto* samples = reinterpret_cast<const int16_t*>(SoundSamples(sound, &bytes));
+        ASSERT_NE(samples, nullptr);
+        ASSERT_EQ(bytes, 400u);
+        for (int f = 0; f < 50; ++f) {
+            ASSERT_EQ(samples[2 * f], c.left) << "frame " << f;
+            ASSERT_EQ(samples[2 * f + 1], c.right) << "frame " << f;
+        }
+    }
+}
+
+// The amplitude of one frequency in the left channel of 44.1 kHz stereo
+// samples, through a Hann window.
+double LevelAt(const int16_t* samples, long frames, double hz) {
+    const double pi = 3.14159265358979323846;
+    double re = 0, im = 0, windowSum = 0;
+    for (long i = 0; i < frames; ++i) {
+        double w = 0.5 - 0.5 * std::cos(2 * pi * static_cast<double>(i) / (frames - 1));
+        double x = w * samples[2 * i];
+        double phase = 2 * pi * hz * static_cast<double>(i) / 44100;
+        re += x * std::cos(phase);
+        im -= x * std::sin(phase);
+        windowSum += w;
+    }
+    return 2 * std::sqrt(re * re + im * im) / windowSum;
+}
+
+TEST_F(SoundTest, ARateChangeKeepsTheToneAndAddsNoMirrorImage) {
+    struct Case {
+        const char* what;
+        int rate;
+        double tone;   // in the file
+        double image;  // where a plain interpolation would mirror it
+    };
+    const Case cases[] = {
+        {"22.05 kHz", 22050, 5000, 17050},
+        {"11.025 kHz", 11025, 3000, 8025},
+    };
+    const double pi = 3.14159265358979323846;
+    const double amplitude = 16000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<char> wav = MakeWav(c.rate, 1, 16, c.rate / 2);
+        SetWav16Samples(wav, 1, [&](int f, int) {
+            return static_cast<int>(amplitude * std::sin(2 * pi * c.tone * f / c.rate));
+        });
+        int sound = KitLoadSound(Write("tone.wav", wav).c_str(), 3, -1);
+        uint32_t bytes = 0;
+        const auto* samples = reinterpret_cast<const int16_t*>(SoundSamples(sound, &bytes));
+        ASSERT_NE(samples, nullptr);
+        long frames = static_cast<long>(bytes / 4);
+        ASSERT_NEAR(frames, 22050, 2);
+        EXPECT_NEAR(LevelAt(samples, frames, c.tone), amplitude, amplitude * 0.06);  // 0.5 dB
+        EXPECT_LT(LevelAt(samples, frames, c.image), amplitude / 1000) << "60 dB down at least";
+    }
+}
+
+TEST_F(SoundTest, OddRatesLoadWithinBounds) {
+    for (int rate : {300, 1000000, 2000000000}) {
+        SCOPED_TRACE(rate);
+        int sound = KitLoadSound(Write("odd.wav", MakeWav(rate, 1, 16, 1000)).c_str(), 3, -1);
+        long frames = SoundFrames(sound);
+        if (sound != -1) {
+            EXPECT_GE(frames, 0);
+            EXPECT_LE(frames, 44100L * 60 * 20);
+        }
+    }
+}
+
+TEST_F(SoundTest, WorkersDecodeTheSameSamplesAsOneThread) {
+    // Ogg Vorbis fixtures and WAV files of every rate, channel count and bit
+    // depth, each of its own length, all loaded before any is looked at.
+    const char* oggs[] = {"key_mono.ogg", "key_stereo.ogg", "key_tick.ogg", "key_22k.ogg"};
+    const int rates[] = {11025, 22050, 44100};
+    std::vector<std::string> paths;
+    for (int i = 0; i < 64; ++i) {
+        std::string name = "same" + std::to_string(i);
+        if (i % 2 == 0) {
+            paths.push_back(Write((name + ".ogg").c_str(), ReadBytes(Fixture(oggs[i / 2 % 4]))));
+        } else {
+            int k = i / 2;
+            std::vector<char> wav =
+                MakeWav(rates[k % 3], 1 + k / 3 % 2, 8 * (1 + k / 6 % 2), 1000 + 97 * i);
+            paths.push_back(Write((name + ".wav").c_str(), wav));
+        }
+    }
+    std::vector<int> sounds;
+    for (const std::string& path : paths) sounds.push_back(KitLoadSound(path.c_str(), 3, -1));
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        std::vector<uint8_t> alone;
+        ASSERT_EQ(SoundDecodeHere(paths[i].c_str(), alone), 0);
+        uint32_t bytes = 0;
+        const uint8_t* samples = SoundSamples(sounds[i], &bytes);
+        ASSERT_NE(samples, nullptr);
+        ASSERT_EQ(bytes, alone.size());
+        EXPECT_EQ(std::memcmp(samples, alone.data(), bytes), 0);
+    }
+}
+
+TEST_F(SoundTest, ASoundUsedWhileDecodingWaitsForIt) {
+    std::string path = Write("busy.ogg", ReadBytes(Fixture("key_stereo.ogg")));
+    std::vector<int> sounds;
+    for (int i = 0; i < 200; ++i) sounds.push_back(KitLoadSound(path.c_str(), 3, -1));
+    // Asked at once, whether or not a worker has come to them yet.
+    EXPECT_EQ(KitPlaySound(sounds[199], 1, 1), 0);
+    EXPECT_EQ(SoundPlayingBuffers(sounds[199]), 1);
+    EXPECT_EQ(KitStopSound(sounds[150]), 0);
+    EXPECT_EQ(SoundFrames(sounds[100]), 22050);
+    EXPECT_EQ(KitPlaySound(sounds[0], 1, 1), 0);
+    EXPECT_EQ(SoundMixerPlaying(), 2);
+}
+
+TEST_F(SoundTest, DeletingEverySoundWhileDecodingLeavesNoWorkerBusy) {
+    std::string path = Write("busy.ogg", ReadBytes(Fixture("key_stereo.ogg")));
+    std::vector<int> sounds;
+    for (int i = 0; i < 300; ++i) sounds.push_back(KitLoadSound(path.c_str(), 3, -1));
+    EXPECT_EQ(KitDeleteAllSounds(), 0);
+    EXPECT_EQ(SoundDecodesPending(), 0);
+    EXPECT_EQ(SoundLoadedCount(), 0);
+    EXPECT_EQ(KitPlaySound(sounds[299], 1, 1), -1);
+    EXPECT_EQ(SoundFrames(sounds[0]), -1);
+    // Sounds load as before afterwards.
+    int again = KitLoadSound(path.c_str(), 3, -1);
+    EXPECT_EQ(SoundFrames(again), 22050);
+}
+
+TEST_F(SoundTest, StoppingTheSoundEndsTheWorkers) {
+    std::string path = Write("busy.ogg", ReadBytes(Fixture("key_stereo.ogg")));
+    for (int i = 0; i < 100; ++i) KitLoadSound(path.c_str(), 3, -1);
+    EXPECT_GT(SoundWorkerThreads(), 0);
+    SoundStop();
+    EXPECT_EQ(SoundWorkerThreads(), 0);
+    EXPECT_EQ(SoundDecodesPending(), 0);
+    EXPECT_EQ(SoundLoadedCount(), 0);
+    // The next load starts them again.
+    ASSERT_EQ(SoundStart(), 0);
+    EXPECT_EQ(SoundFrames(KitLoadSound(path.c_str(), 3, -1)), 22050);
 }
 
 }  // namespace

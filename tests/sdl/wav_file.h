@@ -21,7 +21,7 @@ inline std::vector<char> MakeWav(int rate, int channels, int bits, int frames) {
     PutLittleEndian(out, 1, 2);  // PCM
     PutLittleEndian(out, channels, 2);
     PutLittleEndian(out, rate, 4);
-    PutLittleEndian(out, rate * channels * sampleBytes, 4);
+    PutLittleEndian(out, static_cast<uint32_t>(rate) * channels * sampleBytes, 4);
     PutLittleEndian(out, channels * sampleBytes, 2);
     PutLittleEndian(out, bits, 2);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
@@ -36,4 +36,20 @@ inline std::vector<char> MakeWav(int rate, int channels, int bits, int frames) {
         }
     }
     return out;
+}
+
+// Overwrites the samples of a 16-bit WAV file made by MakeWav with
+// sample(frame, channel).
+template <typename SampleAt>
+void SetWav16Samples(std::vector<char>& wav, int channels, SampleAt sample) {
+    const size_t header = 44;
+    const int frames = static_cast<int>((wav.size() - header) / (2 * channels));
+    for (int f = 0; f < frames; ++f) {
+        for (int c = 0; c < channels; ++c) {
+            uint16_t value = static_cast<uint16_t>(sample(f, c));
+            size_t at = header + 2 * (static_cast<size_t>(f) * channels + c);
+            wav[at] = static_cast<char>(value & 0xff);
+            wav[at + 1] = static_cast<char>(value >> 8);
+        }
+    }
 }

@@ -1,0 +1,194 @@
+// sdl_sound_workers.cpp -- a queue of key sounds to decode and the threads
+// that decode them, one per core. Everything a worker touches besides its own
+// source is guarded by the pool's lock; the sound table stays with the game's
+// thread, which takes each result when it first uses the sound.
+#include "platform/sdl/sdl_sound_workers.h"
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr int kMaxWorkers = 64;
+
+enum class JobState { None, Queued, Running, Done };
+
+struct Job {
+    JobState state = JobState::None;
+    SoundSource* source = nullptr;  // while queued
+    uint8_t* pcm = nullptr;         // once done
+    uint32_t bytes = 0;
+};
+
+struct WorkPool {
+    std::mutex lock;
+    std::condition_variable workReady;  // a job was queued, or the threads are to end
+    std::condition_variable jobDone;
+    bool stopping = false;
+    int idle = 0;     // workers waiting for a job
+    int running = 0;  // jobs a worker decodes now
+    int queued = 0;   // jobs waiting
+    // Slots in the order queued. A slot that the game's thread took back is
+    // no longer Queued and is passed over; each slot is queued at most once
+    // between two cancels, so the ring never overflows.
+    int queueHead = 0;
+    int queueCount = 0;
+    int queue[kMaxSounds] = {};
+    Job jobs[kMaxSounds];
+    int threadCount = 0;
+    std::thread threads[kMaxWorkers];
+};
+
+WorkPool& Pool() {
+    static WorkPool* pool = new WorkPool();
+    return *pool;
+}
+
+// The next job still queued, or -1. Called with the lock held.
+int PopQueued(WorkPool& pool) {
+    while (pool.queueCount > 0) {
+        int slot = pool.queue[pool.queueHead];
+        pool.queueHead = (pool.queueHead + 1) % kMaxSounds;
+        --pool.queueCount;
+        if (pool.jobs[slot].state == JobState::Queued) return slot;
+    }
+    return -1;
+}
+
+void WorkerLoop(WorkPool& pool) {
+    std::unique_lock<std::mutex> hold(pool.lock);
+    for (;;) {
+        int slot = PopQueued(pool);
+        if (slot < 0) {
+            if (pool.stopping) return;
+            ++pool.idle;
+            pool.workReady.wait(hold);
+            --pool.idle;
+            continue;
+        }
+        Job& job = pool.jobs[slot];
+        SoundSource* source = job.source;
+        job.source = nullptr;
+        job.state = JobState::Running;
+        --pool.queued;
+        ++pool.running;
+        hold.unlock();
+        uint8_t* pcm = nullptr;
+        uint32_t bytes = 0;
+        DecodeSoundSource(source, &pcm, &bytes);
+        hold.lock();
+        job.pcm = pcm;
+        job.bytes = bytes;
+        job.state = JobState::Done;
+        --pool.running;
+        pool.jobDone.notify_all();
+    }
+}
+
+// One worker per core. Threads that cannot start are done without: a job no
+// worker takes is decoded by the game's thread when the sound is first used.
+void StartWorkers(WorkPool& pool) {
+    int wanted = static_cast<int>(std::thread::hardware_concurrency());
+    if (wanted < 1) wanted = 1;
+    if (wanted > kMaxWorkers) wanted = kMaxWorkers;
+    while (pool.threadCount < wanted) {
+        try {
+            pool.threads[pool.threadCount] = std::thread(WorkerLoop, std::ref(pool));
+        } catch (...) {
+            break;
+        }
+        ++pool.threadCount;
+    }
+}
+
+}  // namespace
+
+void SoundWorkSubmit(int slot, SoundSource* source) {
+    WorkPool& pool = Pool();
+    if (slot < 0 || slot >= kMaxSounds || !source) {
+        CloseSoundSource(source);
+        return;
+    }
+    if (pool.threadCount == 0) StartWorkers(pool);
+    std::unique_lock<std::mutex> hold(pool.lock);
+    Job& job = pool.jobs[slot];
+    if (job.state != JobState::None || pool.queueCount == kMaxSounds) {
+        // Never happens while the sound table hands out each slot once; a
+        // second job for a slot would lose the first one's result.
+        hold.unlock();
+        CloseSoundSource(source);
+        return;
+    }
+    job.source = source;
+    job.state = JobState::Queued;
+    pool.queue[(pool.queueHead + pool.queueCount) % kMaxSounds] = slot;
+    ++pool.queueCount;
+    ++pool.queued;
+    if (pool.idle > 0) pool.workReady.notify_one();
+}
+
+void SoundWorkTake(int slot, uint8_t** pcm, uint32_t* bytes) {
+    *pcm = nullptr;
+    *bytes = 0;
+    if (slot < 0 || slot >= kMaxSounds) return;
+    WorkPool& pool = Pool();
+    std::unique_lock<std::mutex> hold(pool.lock);
+    Job& job = pool.jobs[slot];
+    if (job.state == JobState::Queued) {
+        // Nobody has begun it: quicker here than behind the whole queue.
+        SoundSource* source = job.source;
+        job = Job{};
+        --pool.queued;
+        hold.unlock();
+        DecodeSoundSource(source, pcm, bytes);
+        return;
+    }
+    pool.jobDone.wait(hold, [&job] { return job.state != JobState::Running; });
+    if (job.state == JobState::Done) {
+        *pcm = job.pcm;
+        *bytes = job.bytes;
+    }
+    job = Job{};
+}
+
+void SoundWorkCancelAll() {
+    WorkPool& pool = Pool();
+    std::unique_lock<std::mutex> hold(pool.lock);
+    for (Job& job : pool.jobs) {
+        if (job.state != JobState::Queued) continue;
+        CloseSoundSource(job.source);
+        job = Job{};
+    }
+    pool.queueHead = 0;
+    pool.queueCount = 0;
+    pool.queued = 0;
+    pool.jobDone.wait(hold, [&pool] { return pool.running == 0; });
+    for (Job& job : pool.jobs) {
+        if (job.state == JobState::Done) SDL_free(job.pcm);
+        job = Job{};
+    }
+}
+
+void SoundWorkStop() {
+    WorkPool& pool = Pool();
+    SoundWorkCancelAll();
+    {
+        std::lock_guard<std::mutex> hold(pool.lock);
+        pool.stopping = true;
+    }
+    pool.workReady.notify_all();
+    for (int i = 0; i < pool.threadCount; ++i) pool.threads[i].join();
+    pool.threadCount = 0;
+    pool.stopping = false;
+}
+
+int SoundWorkPending() {
+    WorkPool& pool = Pool();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    return pool.queued + pool.running;
+}
+
+int SoundWorkThreads() { return Pool().threadCount; }
