@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -26,6 +27,7 @@ struct FontSlot {
 // A face name and the file fontconfig found for it.
 struct FaceFile {
     std::string face;
+    std::string family;  // of the file: another one where the face is missing
     std::string path;
     int index = 0;
 };
@@ -44,8 +46,9 @@ FontKit fonts;
 bool IsAntiAliased(int fontType) { return (fontType & 0xF0) != 0; }
 
 // The best file fontconfig has for the pattern (which it takes over); with
-// family given, only one of that family.
-bool MatchFace(FcPattern* pattern, const char* family, FaceFile& found) {
+// family given, only one of that family; with lang given, only one that has
+// that language's glyphs (fontconfig offers its best match even without).
+bool MatchFace(FcPattern* pattern, const char* family, const char* lang, FaceFile& found) {
     if (pattern == nullptr) return false;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -58,9 +61,18 @@ bool MatchFace(FcPattern* pattern, const char* family, FaceFile& found) {
     for (int i = 0; !ok && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
         if (strcasecmp(reinterpret_cast<const char*>(name), family) == 0) ok = true;
     }
+    FcLangSet* langs = nullptr;
+    if (ok && lang != nullptr &&
+        (FcPatternGetLangSet(match, FC_LANG, 0, &langs) != FcResultMatch ||
+         FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(lang)) == FcLangDifferentLang)) {
+        ok = false;
+    }
     FcChar8* file = nullptr;
     if (ok && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         found.path = reinterpret_cast<const char*>(file);
+        if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
+            found.family = reinterpret_cast<const char*>(name);
+        }
         int index = 0;
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         found.index = index;
@@ -79,6 +91,21 @@ FcPattern* FamilyPattern(const char* family) {
     return pattern;
 }
 
+// A missing face is worth one line on standard error: without it nothing
+// would tell why the texts look other than asked, or are not there at all.
+void SayFaceMissing(const std::string& face, const std::string& instead) {
+    static std::string said;
+    if (said == face) return;
+    said = face;
+    if (instead.empty()) {
+        fprintf(stderr, "vindaro: no font face \"%s\" and no other face found: no text is drawn\n",
+                face.c_str());
+    } else {
+        fprintf(stderr, "vindaro: no font face \"%s\": texts are drawn in \"%s\"\n", face.c_str(),
+                instead.c_str());
+    }
+}
+
 // The file of a face; where the face is missing (the Windows faces the game
 // names), a Japanese Gothic face takes its place so every text still shows.
 const FaceFile* FindFace(const char* sjisFace) {
@@ -89,11 +116,16 @@ const FaceFile* FindFace(const char* sjisFace) {
     }
     FaceFile found;
     found.face = face;
-    if (!MatchFace(FamilyPattern(face), face, found) &&
-        !MatchFace(FamilyPattern("IPAGothic"), "IPAGothic", found) &&
-        !MatchFace(FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja")), nullptr, found) &&
-        !MatchFace(FamilyPattern(face), nullptr, found)) {
-        return nullptr;
+    if (!MatchFace(FamilyPattern(face), face, nullptr, found)) {
+        // Any face with Japanese glyphs, else any face at all.
+        if (!MatchFace(FamilyPattern("IPAGothic"), "IPAGothic", nullptr, found) &&
+            !MatchFace(FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja")), nullptr, "ja",
+                       found) &&
+            !MatchFace(FamilyPattern(face), nullptr, nullptr, found)) {
+            SayFaceMissing(face, "");
+            return nullptr;
+        }
+        SayFaceMissing(face, found.family.empty() ? found.path : found.family);
     }
     // Forget the oldest face once the little table is full.
     if (fonts.faceCount == 8) {

@@ -81,3 +81,23 @@ TEST_F(SdlTextTest, BrokenShiftJisAndEmptyTextDrawSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlKitTest, MissingFaceFallsBackAndSaysWhichFaceWasAskedFor) {
+    KitSetDefaultFontType(0x12);
+    KitSetDefaultFont("Vindaro No Such Face", -1);
+    testing::internal::CaptureStderr();
+    KitDrawText(10, 10, KitColor(255, 255, 255), "SCORE %d", 1234);
+    KitDrawText(10, 40, KitColor(255, 255, 255), "%s", "ロード");
+    int font = CreateFontToHandle("Vindaro No Such Face", 30, -1, 0x22, -1, -1, 0, -1);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_GT(SdlTestCountPixels(10, 10, 120, 20, 250), 30) << "text drawn in another face";
+    EXPECT_GT(SdlTestCountPixels(10, 40, 60, 20, 128), 10) << "Japanese text too";
+    EXPECT_GT(font, 0);
+    KitDeleteFont(font);
+    EXPECT_NE(said.find("\"Vindaro No Such Face\""), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line, once: " << said;
+}
+
+}  // namespace
