@@ -202,11 +202,11 @@ int KitLoadImageGrid(const char* path, int count, int across, int down, int cell
     int texture = LoadTexture(path);
     if (texture < 0) return -1;
     ImageTexture& entry = kit->textures[texture];
-    // Every cell must lie inside the picture.
-    int rows = (count + across - 1) / across;
-    int columns = count < across ? count : across;
-    if (static_cast<long>(columns) * cellWidth > entry.width ||
-        static_cast<long>(rows) * cellHeight > entry.height) {
+    // The whole grid must lie inside the picture, not only the cells asked
+    // for: a grid that does not fit is the wrong picture, and nothing of it
+    // is drawn.
+    if (static_cast<long long>(across) * cellWidth > entry.width ||
+        static_cast<long long>(down) * cellHeight > entry.height) {
         ReleaseTexture(entry);
         return -1;
     }
