@@ -1,0 +1,282 @@
+// kit_contract_test.cpp -- what the game relies on of the platform layer,
+// built twice: once on the scripted kit and once on the SDL kit, so that the
+// two cannot drift apart. Only platform/kit.h is used here.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+#include "tests/kit_test_files.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+    const char* root = std::getenv("VINDARO_SOURCE_DIR");
+    return std::string(root != nullptr ? root : ".") + "/tests/data/kit/" + name;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A running kit for each test, under a title (and so an instance lock) of
+// this process alone.
+class KitContract : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string title = "VindaroContract" + std::to_string(getpid());
+        KitSetWindowTitle(title.c_str());
+        ASSERT_EQ(KitInit(), 0);
+        KitSetDrawTarget(KitBackBuffer);
+    }
+    void TearDown() override {
+        KitDeleteAllSounds();
+        KitEnd();
+    }
+
+    // The path of a case's file: a fixture, a folder, or bytes written to a
+    // file of the given name.
+    std::string PathOf(const std::string& name, const std::string& source) {
+        if (source == "folder") return folder_.MakeFolder(name);
+        if (source == "missing") return folder_.Path(name);
+        if (source.rfind("fixture:", 0) == 0) return Fixture(source.substr(8));
+        if (source.rfind("half:", 0) == 0) {
+            const std::string bytes = ReadBytes(Fixture(source.substr(5)));
+            return folder_.Write(name, bytes.substr(0, bytes.size() / 2));
+        }
+        if (source.rfind("copy:", 0) == 0)
+            return folder_.Write(name, ReadBytes(Fixture(source.substr(5))));
+        return folder_.Write(name, source);
+    }
+
+    KitTempFolder folder_;
+};
+
+TEST_F(KitContract, StartingAgainDoesNothingAndTheWindowStaysOpen) {
+    EXPECT_EQ(KitInit(), 0);
+    EXPECT_EQ(KitProcessMessages(), 0);
+    EXPECT_EQ(KitSetDrawTarget(KitBackBuffer), 0);
+    EXPECT_EQ(KitSetDrawTarget(12345), -1);
+    EXPECT_EQ(KitPresent(), 0);
+    EXPECT_EQ(KitClearScreen(), 0);
+    EXPECT_EQ(KitProcessMessages(), 0);
+}
+
+TEST_F(KitContract, ColourCodesAreTheSameBeforeTheKitRuns) {
+    const int white = KitColor(255, 255, 255);
+    KitEnd();
+    EXPECT_EQ(KitColor(255, 255, 255), white);
+    EXPECT_NE(KitColor(0, 0, 0), white);
+    ASSERT_EQ(KitInit(), 0);
+}
+
+TEST_F(KitContract, ClockMovesForwardByAtLeastEveryWait) {
+    const int start = KitMillis();
+    KitWait(30);
+    const int afterWait = KitMillis();
+    EXPECT_GE(afterWait - start, 30);
+    Sleep(20);
+    const int afterSleep = KitMillis();
+    EXPECT_GE(afterSleep - afterWait, 20);
+    KitPresent();
+    EXPECT_GE(KitMillis(), afterSleep);
+}
+
+TEST_F(KitContract, NothingIsHeldWithoutInput) {
+    char keys[256];
+    for (char& key : keys) key = 7;
+    EXPECT_EQ(KitKeyState(keys), 0);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(keys[i], 0) << "key " << i;
+    EXPECT_EQ(KitPadState(1), 0);
+    EXPECT_EQ(KitAnyInput(InputKeyboard | InputPad | InputMouse), 0);
+}
+
+struct MediaCase {
+    const char* name;
+    const char* file;  // the name it is loaded under
+    const char*
+        source;  // "fixture:x", "half:x" (cut in half), "copy:x", "folder", "missing", or bytes
+    int width, height;  // -1: the load fails
+};
+
+void PrintTo(const MediaCase& c, std::ostream* out) {
+    if (c.width < 0)
+        *out << "fails";
+    else
+        *out << c.width << " x " << c.height;
+}
+
+std::string CaseName(const testing::TestParamInfo<MediaCase>& info) { return info.param.name; }
+
+class KitImages : public KitContract, public testing::WithParamInterface<MediaCase> {};
+
+TEST_P(KitImages, LoadGivesTheImageSizeOrMinusOne) {
+    const MediaCase& c = GetParam();
+    const int image = KitLoadImage(PathOf(c.file, c.source).c_str(), 0);
+    int width = -7, height = -7;
+    if (c.width < 0) {
+        EXPECT_EQ(image, -1);
+        EXPECT_EQ(KitImageSize(image, &width, &height), -1);
+        EXPECT_EQ(width, -7);
+        EXPECT_EQ(height, -7);
+        return;
+    }
+    ASSERT_NE(image, -1);
+    ASSERT_NE(image, 0);
+    ASSERT_EQ(KitImageSize(image, &width, &height), 0);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    EXPECT_EQ(KitDrawImage(0, 0, image, 1), 0);
+    EXPECT_EQ(KitDeleteImage(image), 0);
+    // A released handle names nothing any more.
+    width = -7;
+    EXPECT_EQ(KitImageSize(image, &width, nullptr), -1);
+    EXPECT_EQ(width, -7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, KitImages,
+    testing::Values(MediaCase{"Png", "a.png", "fixture:tiny.png", 3, 2},
+                    MediaCase{"Jpeg", "a.jpg", "fixture:tiny.jpg", 5, 4},
+                    MediaCase{"Bmp", "a.bmp", "fixture:tiny.bmp", 7, 6},
+                    // Charts name their files as Windows finds them: in any case.
+                    MediaCase{"OtherLetterCase", "", "fixture:TINY.PNG", 3, 2},
+                    MediaCase{"Missing", "none.png", "missing", -1, -1},
+                    MediaCase{"HalfAPng", "half.png", "half:tiny.png", -1, -1},
+                    MediaCase{"SoundNamedPng", "sound.png", "copy:tiny.wav", -1, -1},
+                    MediaCase{"Text", "text.png", "#TITLE not an image\r\n", -1, -1},
+                    MediaCase{"Empty", "empty.png", "", -1, -1},
+                    MediaCase{"Folder", "folder.png", "folder", -1, -1}),
+    CaseName);
+
+TEST_F(KitContract, HandlesThatNameNoImageDoNothing) {
+    for (int handle : {0, -1, 123456}) {
+        int width = -7;
+        EXPECT_EQ(KitImageSize(handle, &width, nullptr), -1) << handle;
+        EXPECT_EQ(width, -7) << handle;
+        KitDrawImage(0, 0, handle, 1);
+        KitDrawImageStretched(0, 0, 10, 10, handle, 0);
+        KitPlayMovieImage(handle, 1, 0);
+        KitDeleteImage(handle);
+    }
+}
+
+struct GridCase {
+    const char* name;
+    const char* source;  // as for MediaCase; grid.png is 64 x 32
+    int count, across, down, cellWidth, cellHeight;
+    int result;
+};
+
+void PrintTo(const GridCase& c, std::ostream* out) {
+    *out << c.count << " cells " << c.across << " x " << c.down << " of " << c.cellWidth << " x "
+         << c.cellHeight << ": " << c.result;
+}
+
+class KitImageGrids : public KitContract, public testing::WithParamInterface<GridCase> {};
+
+// A grid that does not fit its image is a failed load, not a half-cut one:
+// every handle -1, so that nothing of it is drawn.
+TEST_P(KitImageGrids, FitsTheImageOrFailsWhole) {
+    const GridCase& c = GetParam();
+    std::vector<int> handles(static_cast<size_t>(c.count), 7);
+    const std::string path = PathOf("grid.png", c.source);
+    EXPECT_EQ(KitLoadImageGrid(path.c_str(), c.count, c.across, c.down, c.cellWidth, c.cellHeight,
+                               handles.data(), 0),
+              c.result);
+    for (int handle : handles) {
+        int width = -7, height = -7;
+        if (c.result != 0) {
+            EXPECT_EQ(handle, -1);
+            continue;
+        }
+        ASSERT_EQ(KitImageSize(handle, &width, &height), 0);
+        EXPECT_EQ(width, c.cellWidth);
+        EXPECT_EQ(height, c.cellHeight);
+        KitDeleteImage(handle);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, KitImageGrids,
+    testing::Values(GridCase{"WholeImage", "fixture:grid.png", 8, 4, 2, 16, 16, 0},
+                    GridCase{"FewerCellsThanTheGrid", "fixture:grid.png", 5, 4, 2, 16, 16, 0},
+                    GridCase{"OneRowOfASmallerGrid", "fixture:grid.png", 3, 3, 1, 20, 30, 0},
+                    GridCase{"RowsBeyondTheImage", "fixture:grid.png", 4, 4, 3, 16, 16, -1},
+                    GridCase{"ColumnsBeyondTheImage", "fixture:grid.png", 2, 5, 1, 16, 16, -1},
+                    GridCase{"CellsTallerThanTheImage", "fixture:grid.png", 2, 2, 1, 16, 33, -1},
+                    GridCase{"MoreCellsThanTheGrid", "fixture:grid.png", 9, 4, 2, 16, 16, -1},
+                    GridCase{"EmptyCells", "fixture:grid.png", 2, 2, 1, 0, 16, -1},
+                    GridCase{"Missing", "missing", 2, 2, 1, 1, 1, -1},
+                    GridCase{"HalfAPng", "half:grid.png", 2, 2, 1, 1, 1, -1}),
+    [](const testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+
+class KitSounds : public KitContract, public testing::WithParamInterface<MediaCase> {};
+
+// width 1: the sound loads; -1: it fails.
+TEST_P(KitSounds, LoadGivesASoundOrMinusOne) {
+    const MediaCase& c = GetParam();
+    const int sound = KitLoadSound(PathOf(c.file, c.source).c_str(), 3, -1);
+    if (c.width < 0) {
+        EXPECT_EQ(sound, -1);
+        return;
+    }
+    ASSERT_NE(sound, -1);
+    ASSERT_NE(sound, 0);
+    EXPECT_EQ(KitPlaySound(sound, 1, 1), 0);
+    EXPECT_EQ(KitStopSound(sound), 0);
+    // Deleting every sound releases this one too: it plays nothing after.
+    KitDeleteAllSounds();
+    EXPECT_EQ(KitPlaySound(sound, 1, 1), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, KitSounds,
+                         testing::Values(MediaCase{"Wav", "a.wav", "fixture:tiny.wav", 1, 1},
+                                         MediaCase{"Vorbis", "a.ogg", "fixture:tiny.ogg", 1, 1},
+                                         MediaCase{"Missing", "none.wav", "missing", -1, -1},
+                                         MediaCase{"ImageNamedWav", "i.wav", "copy:tiny.png", -1,
+                                                   -1},
+                                         MediaCase{"OnlyTheRiffMark", "cut.wav", "RIFF$", -1, -1},
+                                         MediaCase{"OnlyTheOggMark", "cut.ogg", "OggS", -1, -1},
+                                         MediaCase{"Empty", "empty.wav", "", -1, -1},
+                                         MediaCase{"Folder", "folder.wav", "folder", -1, -1}),
+                         CaseName);
+
+TEST_F(KitContract, HandlesThatNameNoSoundDoNothing) {
+    for (int handle : {0, -1, 123456}) {
+        EXPECT_EQ(KitPlaySound(handle, 1, 1), -1) << handle;
+        EXPECT_EQ(KitStopSound(handle), -1) << handle;
+    }
+}
+
+TEST_F(KitContract, FilesOpenReadByLineAndClose) {
+    const std::string path = folder_.Write("list.txt", "first\r\nsecond\r\n");
+    EXPECT_NE(PathFileExistsA(path.c_str()), 0);
+    EXPECT_NE(PathFileExistsA(folder_.MakeFolder("songs").c_str()), 0);
+    EXPECT_EQ(PathFileExistsA(folder_.Path("none.txt").c_str()), 0);
+
+    EXPECT_EQ(KitOpenFile(folder_.Path("none.txt").c_str(), 0), 0);
+    EXPECT_EQ(KitOpenFile(folder_.Path("songs").c_str(), 0), 0);
+    char line[64];
+    EXPECT_LT(KitReadLine(line, sizeof line, 0), 0);
+
+    const int file = KitOpenFile(path.c_str(), 0);
+    ASSERT_NE(file, 0);
+    ASSERT_EQ(KitReadLine(line, sizeof line, file), 5);
+    EXPECT_STREQ(line, "first");
+    ASSERT_EQ(KitReadLine(line, sizeof line, file), 6);
+    EXPECT_STREQ(line, "second");
+    EXPECT_LT(KitReadLine(line, sizeof line, file), 0);
+    KitCloseFile(file);
+    EXPECT_LT(KitReadLine(line, sizeof line, file), 0);
+    KitCloseFile(0);
+}
+
+}  // namespace
