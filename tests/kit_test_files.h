@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/common/path_resolve.h"
@@ -43,3 +44,15 @@ public:
 private:
     std::string path_;
 };
+
+// A file of tests/data/kit in the source tree.
+inline std::string KitFixture(const std::string& name) {
+    const char* root = getenv("VINDARO_SOURCE_DIR");
+    return std::string(root != nullptr ? root : ".") + "/tests/data/kit/" + name;
+}
+
+// A file's bytes as they stand ("" when it cannot be read).
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}

@@ -17,15 +17,7 @@
 
 namespace {
 
-std::string Fixture(const std::string& name) {
-    const char* root = std::getenv("VINDARO_SOURCE_DIR");
-    return std::string(root != nullptr ? root : ".") + "/tests/data/kit/" + name;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string Fixture(const std::string& name) { return KitFixture(name); }
 
 // The first Ogg page of a Theora stream with its identification header.
 std::string TheoraHeader(int width, int height) {

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,16 +12,6 @@
 #include "tests/kit_test_files.h"
 
 namespace {
-
-std::string Fixture(const std::string& name) {
-    const char* root = std::getenv("VINDARO_SOURCE_DIR");
-    return std::string(root != nullptr ? root : ".") + "/tests/data/kit/" + name;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A running kit for each test, under a title (and so an instance lock) of
 // this process alone.
@@ -46,13 +33,13 @@ protected:
     std::string PathOf(const std::string& name, const std::string& source) {
         if (source == "folder") return folder_.MakeFolder(name);
         if (source == "missing") return folder_.Path(name);
-        if (source.rfind("fixture:", 0) == 0) return Fixture(source.substr(8));
+        if (source.rfind("fixture:", 0) == 0) return KitFixture(source.substr(8));
         if (source.rfind("half:", 0) == 0) {
-            const std::string bytes = ReadBytes(Fixture(source.substr(5)));
+            const std::string bytes = ReadBytes(KitFixture(source.substr(5)));
             return folder_.Write(name, bytes.substr(0, bytes.size() / 2));
         }
         if (source.rfind("copy:", 0) == 0)
-            return folder_.Write(name, ReadBytes(Fixture(source.substr(5))));
+            return folder_.Write(name, ReadBytes(KitFixture(source.substr(5))));
         return folder_.Write(name, source);
     }
 
@@ -113,7 +100,11 @@ void PrintTo(const MediaCase& c, std::ostream* out) {
         *out << c.width << " x " << c.height;
 }
 
-std::string CaseName(const testing::TestParamInfo<MediaCase>& info) { return info.param.name; }
+// A table case prints by its name in the test list.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
 
 class KitImages : public KitContract, public testing::WithParamInterface<MediaCase> {};
 
@@ -154,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MediaCase{"Text", "text.png", "#TITLE not an image\r\n", -1, -1},
                     MediaCase{"Empty", "empty.png", "", -1, -1},
                     MediaCase{"Folder", "folder.png", "folder", -1, -1}),
-    CaseName);
+    CaseName<MediaCase>);
 
 TEST_F(KitContract, HandlesThatNameNoImageDoNothing) {
     for (int handle : {0, -1, 123456}) {
@@ -216,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GridCase{"EmptyCells", "fixture:grid.png", 2, 2, 1, 0, 16, -1},
                     GridCase{"Missing", "missing", 2, 2, 1, 1, 1, -1},
                     GridCase{"HalfAPng", "half:grid.png", 2, 2, 1, 1, 1, -1}),
-    [](const testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+    CaseName<GridCase>);
 
 class KitSounds : public KitContract, public testing::WithParamInterface<MediaCase> {};
 
@@ -247,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Sounds, KitSounds,
                                          MediaCase{"OnlyTheOggMark", "cut.ogg", "OggS", -1, -1},
                                          MediaCase{"Empty", "empty.wav", "", -1, -1},
                                          MediaCase{"Folder", "folder.wav", "folder", -1, -1}),
-                         CaseName);
+                         CaseName<MediaCase>);
 
 TEST_F(KitContract, HandlesThatNameNoSoundDoNothing) {
     for (int handle : {0, -1, 123456}) {
