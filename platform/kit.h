@@ -23,13 +23,14 @@
 int ChangeWindowMode(int windowed);
 
 // The window's title; before KitInit it also names the instance lock, so a
-// second copy of the game under the same title is refused. Returns 0.
+// second copy of the game under the same title and user is refused. Returns 0.
 int KitSetWindowTitle(const char* title);
 
 // Starts the kit: a 640 x 480 window, drawing, sound, input. Returns 0 when
 // the kit runs (at once, doing nothing, when it already runs) and -1 when
 // start-up fails, a second copy of the game included; a refused start-up
-// opens no window.
+// opens no window. Where no window can be shown (no display) it fails too,
+// and the kit says why in one line on standard error.
 int KitInit(void);
 
 // Shuts the kit down and closes the window. Returns 0.
@@ -86,7 +87,8 @@ int KitSetBlendMode(int mode, int strength);
 */
 
 // Loads a PNG, JPEG or BMP image, or an Ogg Theora movie, into an image
-// handle. flags: 0. Returns the handle, -1 when the file cannot be loaded.
+// handle. flags: 0. Returns the handle, -1 when the file cannot be loaded;
+// anything but a regular file (a FIFO, a device, a folder) gives -1 at once.
 int KitLoadImage(const char* path, int flags);
 
 // Loads an image and cuts it into count cells of cellWidth x cellHeight,
@@ -134,7 +136,8 @@ int KitDrawTextWithFont(int x, int y, const char* text, int colour, int font, in
 // Creates a font: face name, size in pixels, thickness (-1: default),
 // fontType (0x12, 0x22: anti-aliased), charSet and edgeSize (-1: default),
 // italic (0/1), handle (-1: a new one). Returns the font handle, -1 on
-// failure. A missing face is replaced by a Japanese one.
+// failure. A missing face is replaced by one with Japanese glyphs, else by any
+// face, and the kit names the missing face in one line on standard error.
 int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
                        int edgeSize, int italic, int handle);
 
@@ -157,7 +160,7 @@ int KitSetDefaultFontType(int fontType);
 
 // Loads a WAV or Ogg Vorbis file, decoded whole into memory, with
 // bufferCount play buffers; handle: -1 (a new one). Returns the sound handle,
-// -1 when the file cannot be loaded.
+// -1 when the file cannot be loaded (at once for anything but a regular file).
 int KitLoadSound(const char* path, int bufferCount, int handle);
 
 // Plays the sound from the start on its next buffer in turn, cutting what
@@ -179,7 +182,7 @@ int KitDeleteAllSounds(void);
 */
 
 // Opens a file for reading; mode: 0. Returns a handle, 0 when the file cannot
-// be opened (a folder cannot).
+// be opened (nor can anything but a regular file: a folder, FIFO or device).
 int KitOpenFile(const char* path, int mode);
 
 // Reads the next line into buffer without its line end and ends it with a

@@ -19,7 +19,11 @@ struct ChildRun {
 };
 
 namespace child_process_detail {
-inline int readyPipe = -1;  // the child's end of the pipe ChildReady writes to
+inline int markPipe = -1;  // the child's end of the pipe its marks go to
+
+inline void Mark(char mark) {
+    if (markPipe >= 0) (void)!write(markPipe, &mark, 1);
+}
 
 inline long long NowMs() {
     timespec now;
@@ -30,21 +34,21 @@ inline long long NowMs() {
 
 // Called in the child: its setting up is done, and the limit for what it
 // does next starts now.
-inline void ChildReady() {
-    char byte = 1;
-    if (child_process_detail::readyPipe >= 0) {
-        (void)!write(child_process_detail::readyPipe, &byte, 1);
-    }
-}
+inline void ChildReady() { child_process_detail::Mark('R'); }
+
+// Called in the child: what the limit was for is done; winding down gets
+// the set-up time again.
+inline void ChildDone() { child_process_detail::Mark('D'); }
 
 // Runs body in a forked child and waits for it at most limitMs, plus setUpMs
-// until the child calls ChildReady: the limit then starts anew. The child
-// ends with body's result, skipping the test program's exit handlers.
+// until the child calls ChildReady (the limit then starts anew) and after it
+// calls ChildDone. The child ends with body's result, skipping the test
+// program's exit handlers.
 inline ChildRun RunInChild(const std::function<int()>& body, int limitMs, int setUpMs = 0) {
     ChildRun run;
-    int errors[2], ready[2];
+    int errors[2], marks[2];
     if (pipe(errors) != 0) return run;
-    if (pipe(ready) != 0) {
+    if (pipe(marks) != 0) {
         close(errors[0]);
         close(errors[1]);
         return run;
@@ -52,22 +56,22 @@ inline ChildRun RunInChild(const std::function<int()>& body, int limitMs, int se
     pid_t child = fork();
     if (child == 0) {
         close(errors[0]);
-        close(ready[0]);
+        close(marks[0]);
         dup2(errors[1], 2);
         close(errors[1]);
-        child_process_detail::readyPipe = ready[1];
+        child_process_detail::markPipe = marks[1];
         _exit(body());
     }
     close(errors[1]);
-    close(ready[1]);
+    close(marks[1]);
     if (child < 0) {
         close(errors[0]);
-        close(ready[0]);
+        close(marks[0]);
         return run;
     }
     using child_process_detail::NowMs;
     long long deadline = NowMs() + setUpMs + limitMs;
-    bool readyOpen = true, errorsOpen = true;
+    bool marksOpen = true, errorsOpen = true;
     int status = 0;
     for (;;) {
         pid_t done = waitpid(child, &status, WNOHANG);
@@ -79,7 +83,7 @@ inline ChildRun RunInChild(const std::function<int()>& body, int limitMs, int se
         if (left <= 0) break;
         // A pipe that is done with is left out (poll skips negative ones).
         pollfd watch[2] = {{errorsOpen ? errors[0] : -1, POLLIN, 0},
-                           {readyOpen ? ready[0] : -1, POLLIN, 0}};
+                           {marksOpen ? marks[0] : -1, POLLIN, 0}};
         // Short polls: the child's end is seen by waitpid, not by a pipe.
         int wait = left < 10 ? static_cast<int>(left) : 10;
         if (poll(watch, 2, wait) < 0) continue;
@@ -90,10 +94,12 @@ inline ChildRun RunInChild(const std::function<int()>& body, int limitMs, int se
             if (got <= 0) errorsOpen = false;
         }
         if ((watch[1].revents & (POLLIN | POLLHUP)) != 0) {
-            // Ready once; the limit after it starts now.
-            readyOpen = false;
-            if (read(ready[0], buffer, 1) == 1) {
+            if (read(marks[0], buffer, 1) != 1) {
+                marksOpen = false;
+            } else if (buffer[0] == 'R') {
                 deadline = NowMs() + limitMs;
+            } else {
+                deadline = NowMs() + setUpMs + limitMs;
             }
         }
     }
@@ -108,7 +114,7 @@ inline ChildRun RunInChild(const std::function<int()>& body, int limitMs, int se
         run.errors.append(buffer, static_cast<size_t>(got));
     }
     close(errors[0]);
-    close(ready[0]);
+    close(marks[0]);
     if (run.ended) run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

@@ -93,7 +93,9 @@ inline void ExpectRefusedAtOnce(const NotRegularParam& param, void (*startKit)()
         [&] {
             startKit();
             ChildReady();
-            return load.load(path.c_str()) == load.refused ? 0 : 1;
+            int result = load.load(path.c_str());
+            ChildDone();
+            return result == load.refused ? 0 : 1;
         },
         1000, 30000);
     EXPECT_TRUE(run.ended) << "the load still blocked after a second" << run.errors;
