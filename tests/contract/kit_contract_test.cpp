@@ -247,6 +247,18 @@ TEST_F(KitContract, HandlesThatNameNoSoundDoNothing) {
     }
 }
 
+TEST_F(KitContract, FontsAreMadeAlsoForAFaceThatIsMissing) {
+    for (const char* face : {"MS UI Gothic", "No Such Face Anywhere"}) {
+        const int font = CreateFontToHandle(face, 30, -1, 0x22, -1, -1, 0, -1);
+        ASSERT_NE(font, -1) << face;
+        ASSERT_NE(font, 0) << face;
+        EXPECT_EQ(KitDrawTextWithFont(10, 10, "Vindaro", KitColor(255, 255, 255), font, 0, 0), 0)
+            << face;
+        EXPECT_EQ(KitDeleteFont(font), 0) << face;
+    }
+    EXPECT_EQ(KitDrawText(10, 10, KitColor(255, 255, 255), "%s %d", "text", 1), 0);
+}
+
 TEST_F(KitContract, FilesOpenReadByLineAndClose) {
     const std::string path = folder_.Write("list.txt", "first\r\nsecond\r\n");
     EXPECT_NE(PathFileExistsA(path.c_str()), 0);
