@@ -38,9 +38,7 @@ void StoreHeader(ChartData& chart, int key, TextSpan value) {
         case 5: {
             int32_t bpm = ReadInteger(value);
             chart.bpmShown = bpm;
-            double frames = 14400.0 / static_cast<double>(bpm);
-            double perFrame = static_cast<double>(chart.pixelsPerMeasure) / frames;
-            chart.scrollSpeed = perFrame * chart.highSpeed;
+            chart.scrollSpeed = ScrollSpeedAtTempo(chart, static_cast<double>(bpm));
             break;
         }
     }

@@ -22,7 +22,7 @@ ChartData::ChartData() {
 
     highSpeed = 2.0;
     pixelsPerMeasure = 300;
-    scrollPos = 315.0;
+    scrollPos = kJudgementLine;
 
     // A handle that is no image leaves the width at 0.
     KitImageSize(whiteNoteImage, &whiteNoteWidth, nullptr);

@@ -14,6 +14,10 @@ constexpr int kMaxBpmEvents = 2048;
 constexpr int kIndexCount = 1296;  // chart indices 00 to ZZ
 constexpr int kHeaderTextSize = 512;
 
+// The scroll position less this is the chart position that stands on the
+// judgement line; a new chart starts here, with position 0 on the line.
+constexpr double kJudgementLine = 315.0;
+
 // Row k: the position of the k-th note of each lane (0: none) and of bar
 // line k.
 struct NoteRow {
@@ -104,6 +108,11 @@ int ObjectPosition(const ChartData& chart, int m, int j, int n);
 
 // Position in pixels of bar line m, the start of measure m.
 int BarPosition(const ChartData& chart, int m);
+
+// Pixels per frame at tempo bpm, for the "#BPM" header and every tempo
+// change: pixelsPerMeasure / (14400 / bpm) * highSpeed, where 14400 / bpm is
+// the frames of a 4/4 measure at 60 frames per second. A tempo of 0 gives 0.
+double ScrollSpeedAtTempo(const ChartData& chart, double bpm);
 
 // The first pass: the measure lengths of channel 02 and measure. Returns 0.
 int ReadMeasureLengths(ChartData& chart, int file);

@@ -1,4 +1,5 @@
-// chart_position.cpp -- pixel positions of objects and bar lines.
+// chart_position.cpp -- pixel positions of objects and bar lines, and the
+// scroll speed of a tempo.
 //
 // Each step is one double operation in the order written (the build forbids
 // fused multiply-add): a different association moves a position by a pixel.
@@ -53,4 +54,10 @@ int ObjectPosition(const ChartData& chart, int m, int j, int n) {
 
 int BarPosition(const ChartData& chart, int m) {
     return BarPositionFrom(chart, MeasureStart(chart, m));
+}
+
+double ScrollSpeedAtTempo(const ChartData& chart, double bpm) {
+    double frames = 14400.0 / bpm;
+    double perFrame = static_cast<double>(chart.pixelsPerMeasure) / frames;
+    return perFrame * chart.highSpeed;
 }

@@ -42,7 +42,7 @@ void ApplyTempoEvent(ChartData& chart, PlayState& state) {
     if (!(DistancePastLine(chart, event.pos) > 0)) return;
     chart.bpmShown = TruncateSaturateNanToZero(event.bpm);
     state.bpmIndex++;
-    chart.scrollSpeed = chart.pixelsPerMeasure / (14400.0 / event.bpm) * chart.highSpeed;
+    chart.scrollSpeed = ScrollSpeedAtTempo(chart, event.bpm);
 }
 
 void MoveLaneCover(PlayState& state) {

@@ -5,5 +5,5 @@
 #include "chart/chart_data.h"
 
 inline double DistancePastLine(const ChartData& chart, double pos) {
-    return (chart.scrollPos - 315.0) - pos;
+    return (chart.scrollPos - kJudgementLine) - pos;
 }
