@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -51,20 +53,60 @@ long MemoryTell(void* source) { return static_cast<long>(static_cast<MemoryFile*
 
 // Reads the whole file; size 0, or anything but a regular file, fails.
 int ReadWholeFile(const char* path, std::unique_ptr<uint8_t[]>& data, size_t& size) {
-    FILE* file = OpenRegularStream(path);
-    if (!file) return -1;
+    int file = OpenRegularFile(path);
+    if (file < 0) return -1;
     struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
         info.st_size > MaxFileBytes) {
-        std::fclose(file);
+        close(file);
         return -1;
     }
     size = static_cast<size_t>(info.st_size);
     data.reset(new uint8_t[size]);
-    size_t got = std::fread(data.get(), 1, size, file);
-    std::fclose(file);
-    if (got != size) return -1;
-    return 0;
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = read(file, data.get() + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    close(file);
+    return got == size ? 0 : -1;
+}
+
+inline uint32_t LittleEndian(const uint8_t* p, int bytes) {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
+    return value;
+}
+
+// The WAV encodings SDL's loader decodes: PCM, IEEE float, MS and IMA ADPCM,
+// A-law, mu-law, and the extensible header that wraps them.
+bool KnownWavEncoding(uint32_t tag) {
+    return tag == 1 || tag == 3 || tag == 2 || tag == 0x11 || tag == 6 || tag == 7 || tag == 0xFFFE;
+}
+
+// Checks the chunks of a RIFF/WAVE file: a whole format chunk of a known
+// encoding with channels and a rate, followed by a data chunk that holds at
+// least one byte. The samples themselves are left to the decoding.
+int CheckWavHeader(const uint8_t* data, size_t size) {
+    bool format = false;
+    size_t at = 12;
+    while (at + 8 <= size) {
+        const uint8_t* chunk = data + at;
+        const size_t length = LittleEndian(chunk + 4, 4);
+        const size_t inFile = size - at - 8 < length ? size - at - 8 : length;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (inFile < 16) return -1;
+            format = KnownWavEncoding(LittleEndian(chunk + 8, 2)) &&
+                     LittleEndian(chunk + 10, 2) > 0 && LittleEndian(chunk + 12, 4) > 0;
+            if (!format) return -1;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            return format && inFile > 0 ? 0 : -1;
+        }
+        at += 8 + length + (length & 1);  // chunks start on even offsets
+    }
+    return -1;
 }
 
 // Vorbis channel orders put front right at 1 for two and four channels and
@@ -98,39 +140,15 @@ int WavSampleType(SDL_AudioFormat format, SampleType* type) {
 
 }  // namespace
 
+// The file's bytes; for Ogg Vorbis with its headers read.
 struct SoundSource {
     bool vorbis;
-    // WAV: SDL's loader reads the whole file at once; it checks the header
-    // and leaves the samples as they are in the file.
-    SDL_AudioSpec wavFormat;
-    SampleType wavType;
-    Uint8* wavSamples;
-    Uint32 wavBytes;
-    // Ogg Vorbis: the file's bytes, its headers read.
     std::unique_ptr<uint8_t[]> data;
     MemoryFile memory;
     OggVorbis_File vf;
 };
 
 namespace {
-
-int OpenWav(SoundSource& source, const uint8_t* data, size_t size) {
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!stream) return -1;
-    if (!SDL_LoadWAV_RW(stream, 1, &source.wavFormat, &source.wavSamples, &source.wavBytes)) {
-        return -1;
-    }
-    const uint32_t frameBytes =
-        SDL_AUDIO_BITSIZE(source.wavFormat.format) / 8 * source.wavFormat.channels;
-    // A file without a single whole sample counts as damaged.
-    if (WavSampleType(source.wavFormat.format, &source.wavType) != 0 || frameBytes == 0 ||
-        source.wavFormat.freq <= 0 || source.wavBytes < frameBytes) {
-        SDL_FreeWAV(source.wavSamples);
-        source.wavSamples = nullptr;
-        return -1;
-    }
-    return 0;
-}
 
 // Reads the three Vorbis headers; the rest of the opening waits for the
 // decoding.
@@ -145,12 +163,27 @@ int OpenVorbis(SoundSource& source) {
     return 0;
 }
 
+// SDL's loader reads the samples as they are in the file (it decodes the
+// compressed encodings); then converts.
 int DecodeWav(const SoundSource& source, uint8_t** pcm, uint32_t* bytes) {
-    const int channels = source.wavFormat.channels;
-    const long long frameBytes = SDL_AUDIO_BITSIZE(source.wavFormat.format) / 8 * channels;
-    SourcePcm pcmIn{source.wavSamples,    source.wavType,        channels,
-                    channels > 1 ? 1 : 0, source.wavFormat.freq, source.wavBytes / frameBytes};
-    return ConvertToMixFormat(pcmIn, pcm, bytes);
+    SDL_RWops* stream =
+        SDL_RWFromConstMem(source.memory.data, static_cast<int>(source.memory.size));
+    if (!stream) return -1;
+    SDL_AudioSpec format;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(stream, 1, &format, &samples, &length)) return -1;
+    SampleType type;
+    const int channels = format.channels;
+    const long long frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * channels;
+    int status = -1;
+    if (WavSampleType(format.format, &type) == 0 && frameBytes > 0 && format.freq > 0) {
+        SourcePcm pcmIn{
+            samples, type, channels, channels > 1 ? 1 : 0, format.freq, length / frameBytes};
+        status = ConvertToMixFormat(pcmIn, pcm, bytes);
+    }
+    SDL_FreeWAV(samples);
+    return status;
 }
 
 // Decodes into interleaved floats: one channel for a mono file, else the
@@ -220,13 +253,14 @@ int OpenSoundSource(const char* resolvedPath, SoundSource** source) {
     if (ReadWholeFile(resolvedPath, data, size) != 0) return -1;
     auto* opened = new SoundSource{};
     int status = -1;
-    if (size >= 12 && std::memcmp(data.get(), "RIFF", 4) == 0 &&
-        std::memcmp(data.get() + 8, "WAVE", 4) == 0) {
-        status = OpenWav(*opened, data.get(), size);
-    } else if (size >= 4 && std::memcmp(data.get(), "OggS", 4) == 0) {
+    opened->memory = MemoryFile{data.get(), size, 0};
+    opened->data = std::move(data);
+    const uint8_t* bytes = opened->data.get();
+    if (size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 &&
+        std::memcmp(bytes + 8, "WAVE", 4) == 0) {
+        status = CheckWavHeader(bytes, size);
+    } else if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) {
         opened->vorbis = true;
-        opened->memory = MemoryFile{data.get(), size, 0};
-        opened->data = std::move(data);
         status = OpenVorbis(*opened);
     }
     if (status != 0) {
@@ -258,7 +292,6 @@ int DecodeSoundSource(SoundSource* source, uint8_t** pcm, uint32_t* bytes) {
 void CloseSoundSource(SoundSource* source) {
     if (!source) return;
     if (source->vorbis) ov_clear(&source->vf);
-    SDL_FreeWAV(source->wavSamples);
     delete source;
 }
 

@@ -104,6 +104,9 @@ TEST_F(SoundTest, MissingDamagedAndNonAudioFilesGiveMinusOne) {
     std::vector<char> wavCutInHeader(wav.begin(), wav.begin() + 30);
     std::vector<char> wavBadFormat = wav;
     wavBadFormat[20] = 0x77;  // an unknown encoding
+    std::vector<char> wavNoData(wav.begin(), wav.begin() + 36);
+    std::vector<char> wavNoChannels = wav;
+    wavNoChannels[22] = 0;
     const std::string text = "#WAV01 kick.wav\r\n";
     fs::create_directories(folder / "folder.wav");
     const std::string cases[] = {
@@ -115,6 +118,8 @@ TEST_F(SoundTest, MissingDamagedAndNonAudioFilesGiveMinusOne) {
         Write("nothing.wav", MakeWav(44100, 2, 16, 0)),
         Write("cut.wav", wavCutInHeader),
         Write("bad.wav", wavBadFormat),
+        Write("nodata.wav", wavNoData),
+        Write("nochannels.wav", wavNoChannels),
         (folder / "folder.wav").string(),
     };
     for (const std::string& path : cases) {
@@ -126,19 +131,27 @@ TEST_F(SoundTest, MissingDamagedAndNonAudioFilesGiveMinusOne) {
 }
 
 TEST_F(SoundTest, ASoundWhoseDecodingFailsPlaysNothing) {
-    // Its headers are whole, so the load takes it; not one page of sound
-    // follows them.
+    // Their headers are whole, so the load takes them.
     std::vector<char> ogg = ReadBytes(Fixture("key_stereo.ogg"));
     ogg.resize(ogg.size() * 3 / 4);
-    int sound = KitLoadSound(Write("nothing.ogg", ogg).c_str(), 3, -1);
-    ASSERT_GT(sound, 0);
-    EXPECT_EQ(KitPlaySound(sound, 1, 1), -1);
-    EXPECT_EQ(SoundMixerPlaying(), 0);
-    EXPECT_EQ(KitStopSound(sound), 0);
-    EXPECT_EQ(SoundFrames(sound), 0);
-    uint32_t bytes = 1;
-    EXPECT_EQ(SoundSamples(sound, &bytes), nullptr);
-    EXPECT_EQ(bytes, 0u);
+    std::vector<char> wav = MakeWav(44100, 2, 16, 1000);
+    wav[34] = 12;  // bits per sample that PCM does not have
+    const std::string cases[] = {
+        Write("nothing.ogg", ogg),  // not one page of sound after the headers
+        Write("twelve.wav", wav),
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        int sound = KitLoadSound(path.c_str(), 3, -1);
+        ASSERT_GT(sound, 0);
+        EXPECT_EQ(KitPlaySound(sound, 1, 1), -1);
+        EXPECT_EQ(SoundMixerPlaying(), 0);
+        EXPECT_EQ(KitStopSound(sound), 0);
+        EXPECT_EQ(SoundFrames(sound), 0);
+        uint32_t bytes = 1;
+        EXPECT_EQ(SoundSamples(sound, &bytes), nullptr);
+        EXPECT_EQ(bytes, 0u);
+    }
 }
 
 TEST_F(SoundTest, AWavFileCutShortKeepsWhatItHas) {
