@@ -94,6 +94,8 @@ struct ChartData {
     void DrawChartInfo();
 
     // Draws the bar lines and the notes at the current scroll position.
+    // Returns 0. Defined with the rest of the play screen, in
+    // play/draw_notes.cpp: the chart library itself draws no notes.
     int DrawNotes();
 };
 

@@ -5,7 +5,10 @@
 #include <cstdlib>
 
 #include "platform/kit.h"
-#include "play/text_colors.h"
+
+// The kit computes colour codes without running, so this is ready before the
+// entry.
+const int selectTextColor = KitColor(255, 255, 255);
 
 namespace {
 

@@ -3,6 +3,10 @@
 
 #include "front/music_select_state.h"
 
+// The white of every text of both faces, computed at program start-up before
+// the kit runs.
+extern const int selectTextColor;
+
 // The normal face: the song under the cursor, the options and the help texts.
 // The title goes in titleFont.
 void DrawMusicSelectScreen(const MusicSelectState& state, int titleFont);

@@ -1,5 +1,6 @@
-// draw_notes.cpp -- draws the bar lines and the notes of every lane at the
-// current scroll position.
+// draw_notes.cpp -- ChartData::DrawNotes, a part of the play screen that
+// draws from the chart record alone: the bar lines and the notes of every
+// lane at the current scroll position.
 #include "chart/chart_data.h"
 #include "chart/double_to_int.h"
 #include "platform/kit.h"

@@ -1,8 +1,7 @@
-// text_colors.cpp -- the start-up colours; the kit computes colour codes
-// without running, so they are ready before the entry.
+// text_colors.cpp -- the start-up colour of the play's texts; the kit computes
+// colour codes without running, so it is ready before the entry.
 #include "play/text_colors.h"
 
 #include "platform/kit.h"
 
 const int playTextColor = KitColor(255, 255, 255);
-const int selectTextColor = KitColor(255, 255, 255);

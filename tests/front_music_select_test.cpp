@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "front/music_select_state.h"
+#include "front/select_screen_draw.h"
 #include "platform/kit.h"
 #include "platform/scripted/script.h"
-#include "play/text_colors.h"
 
 namespace {
 
