@@ -47,10 +47,14 @@ int DrawStart() {
     draw.blendMode = KitBlendNone;
     draw.blendStrength = 255;
     draw.nextPresent = 0;
+    SDL_RendererInfo info = {};
+    SDL_GetRendererInfo(renderer, &info);
+    SdlPresentLogStart(info.name != nullptr ? info.name : "?");
     return 0;
 }
 
 void DrawStop() {
+    SdlPresentLogStop();
     if (draw.backBuffer != nullptr) SDL_DestroyTexture(draw.backBuffer);
     draw.backBuffer = nullptr;
 }
@@ -93,6 +97,7 @@ int KitPresent(void) {
     SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, draw.backBuffer);
     HoldToSixtyPerSecond();
+    SdlPresentLogNote(true);
     ++draw.presents;
     return 0;
 }

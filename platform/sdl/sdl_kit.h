@@ -13,6 +13,10 @@ bool SdlWindowClosed();
 void SdlPumpEvents();               // handles every pending event
 void SdlWaitEvents(int timeoutMs);  // sleeps until an event or the timeout, then pumps
 
+// The renderer of the window (sdl_renderer_choice.cpp); null when none can
+// be made.
+SDL_Renderer* SdlCreateRenderer(SDL_Window* window);
+
 // The lock that keeps a second copy of the game from starting
 // (sdl_instance_lock.cpp).
 int LockInstance(const char* title);  // 0 held, -1 another copy holds it
@@ -30,6 +34,12 @@ inline bool SdlOffScreen(int x, int y, int w, int h) {
 // texture's alpha is to be ignored (transparency off).
 void SdlApplyBlend(SDL_Texture* texture, bool opaqueSource);
 bool SdlAdditive();
+
+// The benchmarks' log of presents (sdl_present_log.cpp), kept only when
+// VINDARO_PRESENT_LOG names a file.
+void SdlPresentLogStart(const char* rendererName);
+void SdlPresentLogStop();
+void SdlPresentLogNote(bool rendered);
 
 // Images and movies (sdl_image.cpp).
 int ImagesStart();

@@ -127,13 +127,7 @@ int OpenWindow() {
     win.window =
         SDL_CreateWindow(utf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
     if (win.window == nullptr) return -1;
-    win.renderer = SDL_CreateRenderer(
-        win.window, -1,
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (win.renderer == nullptr) {
-        win.renderer =
-            SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
+    win.renderer = SdlCreateRenderer(win.window);
     return win.renderer != nullptr ? 0 : -1;
 }
 
