@@ -1,6 +1,7 @@
 // sdl_draw.cpp -- the back buffer, presenting it, clearing it, colour codes
 // and the blend mode every draw follows.
 #include "platform/kit.h"
+#include "platform/sdl/sdl_draw_list.h"
 #include "platform/sdl/sdl_kit.h"
 
 namespace {
@@ -12,7 +13,8 @@ struct DrawKit {
     int blendMode = KitBlendNone;
     int blendStrength = 255;
     unsigned presents = 0;
-    Uint64 nextPresent = 0;  // performance counter
+    unsigned renderedPresents = 0;  // those that rendered the picture anew
+    Uint64 nextPresent = 0;         // performance counter
 };
 
 DrawKit draw;
@@ -33,52 +35,8 @@ void HoldToSixtyPerSecond() {
     }
 }
 
-}  // namespace
-
-int DrawStart() {
-    SDL_Renderer* renderer = SdlRenderer();
-    draw.backBuffer =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 640, 480);
-    if (draw.backBuffer == nullptr) return -1;
-    SDL_SetTextureBlendMode(draw.backBuffer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer, draw.backBuffer);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    draw.blendMode = KitBlendNone;
-    draw.blendStrength = 255;
-    draw.nextPresent = 0;
-    SDL_RendererInfo info = {};
-    SDL_GetRendererInfo(renderer, &info);
-    SdlPresentLogStart(info.name != nullptr ? info.name : "?");
-    return 0;
-}
-
-void DrawStop() {
-    SdlPresentLogStop();
-    if (draw.backBuffer != nullptr) SDL_DestroyTexture(draw.backBuffer);
-    draw.backBuffer = nullptr;
-}
-
-unsigned SdlPresentCount() { return draw.presents; }
-
-void SdlApplyBlend(SDL_Texture* texture, bool opaqueSource) {
-    if (draw.blendMode == KitBlendAdd) {
-        // Adds colour x alpha x strength.
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
-        SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(draw.blendStrength));
-    } else {
-        SDL_SetTextureBlendMode(texture, opaqueSource ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(texture, 255);
-    }
-}
-
-bool SdlAdditive() { return draw.blendMode == KitBlendAdd; }
-
-int KitSetDrawTarget(int target) { return target == KitBackBuffer ? 0 : -1; }
-
-int KitPresent(void) {
-    SDL_Renderer* renderer = SdlRenderer();
-    if (renderer == nullptr || draw.backBuffer == nullptr) return -1;
+// Copies the back buffer to the window and shows it.
+void ShowBackBuffer(SDL_Renderer* renderer) {
     SDL_SetRenderTarget(renderer, nullptr);
     int width = 640, height = 480;
     SDL_GetRendererOutputSize(renderer, &width, &height);
@@ -96,17 +54,78 @@ int KitPresent(void) {
     SDL_RenderCopy(renderer, draw.backBuffer, nullptr, &shown);
     SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, draw.backBuffer);
+}
+
+}  // namespace
+
+int DrawStart() {
+    SDL_Renderer* renderer = SdlRenderer();
+    draw.backBuffer =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 640, 480);
+    if (draw.backBuffer == nullptr) return -1;
+    SDL_SetTextureBlendMode(draw.backBuffer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer, draw.backBuffer);
+    SdlDrawListStop();
+    SdlRecordClear();
+    SdlFlushDraws();
+    draw.blendMode = KitBlendNone;
+    draw.blendStrength = 255;
+    draw.nextPresent = 0;
+    SDL_RendererInfo info = {};
+    SDL_GetRendererInfo(renderer, &info);
+    SdlPresentLogStart(info.name != nullptr ? info.name : "?");
+    return 0;
+}
+
+void DrawStop() {
+    SdlPresentLogStop();
+    SdlDrawListStop();
+    if (draw.backBuffer != nullptr) SDL_DestroyTexture(draw.backBuffer);
+    draw.backBuffer = nullptr;
+}
+
+unsigned SdlPresentCount() { return draw.presents; }
+
+unsigned SdlRenderedPresentCount() { return draw.renderedPresents; }
+
+void SdlApplyBlend(SDL_Texture* texture, bool opaqueSource, int blendMode, int blendStrength) {
+    if (blendMode == KitBlendAdd) {
+        // Adds colour x alpha x strength.
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+        SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(blendStrength));
+    } else {
+        SDL_SetTextureBlendMode(texture, opaqueSource ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+}
+
+int SdlBlendMode() { return draw.blendMode; }
+
+int SdlBlendStrength() { return draw.blendStrength; }
+
+int KitSetDrawTarget(int target) { return target == KitBackBuffer ? 0 : -1; }
+
+int KitPresent(void) {
+    SDL_Renderer* renderer = SdlRenderer();
+    if (renderer == nullptr || draw.backBuffer == nullptr) return -1;
+    // A pass that drew just what the window shows leaves it be, but still
+    // takes its time.
+    bool rendered = !SdlKeepShownPicture();
+    if (rendered) {
+        SdlFlushDraws();
+        ShowBackBuffer(renderer);
+        SdlPassShown();
+    }
     HoldToSixtyPerSecond();
-    SdlPresentLogNote(true);
+    SdlPresentLogNote(rendered);
     ++draw.presents;
+    if (rendered) ++draw.renderedPresents;
     return 0;
 }
 
 int KitClearScreen(void) {
-    SDL_Renderer* renderer = SdlRenderer();
-    if (renderer == nullptr) return -1;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    if (SdlRenderer() == nullptr) return -1;
+    SdlRecordClear();
     return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/common/regular_file.h"
 #include "platform/kit.h"
+#include "platform/sdl/sdl_draw_list.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_kit.h"
 
@@ -200,6 +201,8 @@ int CreateFontToHandle(const char* face, int size, int thickness, int fontType, 
 int KitDeleteFont(int font) {
     if (FindFont(font, nullptr) == nullptr) return -1;
     int index = (font & ((1 << IndexBits) - 1)) - 1;
+    // Texts recorded in the font are rendered while it still exists.
+    SdlFlushDraws();
     TextCacheForgetFont(font);
     TTF_CloseFont(fonts.slots[index].font);
     fonts.slots[index].font = nullptr;

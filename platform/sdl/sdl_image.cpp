@@ -11,6 +11,7 @@
 #include "platform/common/path_resolve.h"
 #include "platform/common/regular_file.h"
 #include "platform/kit.h"
+#include "platform/sdl/sdl_draw_list.h"
 #include "platform/sdl/sdl_images.h"
 #include "platform/sdl/theora_movie.h"
 
@@ -105,6 +106,7 @@ int LoadStillTexture(const char* resolvedPath) {
     ImageTexture& entry = kit->textures[index];
     entry = ImageTexture();
     entry.texture = texture;
+    entry.version = NewPictureVersion();
     entry.width = pixels->w;
     entry.height = pixels->h;
     if (HasTransparentPixel(pixels)) entry.opaqueTwin = OpaqueTwin(renderer, pixels);
@@ -162,7 +164,16 @@ int AddImage(int texture, const SDL_Rect& cell) {
     return -1;
 }
 
+int NewPictureVersion() {
+    static int versions = 0;
+    // Wraps after 2^31 pictures, long after any draw of the old one is gone.
+    versions = versions == 0x7FFFFFFF ? 1 : versions + 1;
+    return versions;
+}
+
 void ReleaseTexture(ImageTexture& texture) {
+    // Draws recorded from the picture are carried out while it still exists.
+    SdlFlushDraws();
     if (texture.texture != nullptr) SDL_DestroyTexture(texture.texture);
     if (texture.opaqueTwin != nullptr) SDL_DestroyTexture(texture.opaqueTwin);
     if (texture.movie != nullptr) TheoraClose(texture.movie);
@@ -235,6 +246,7 @@ int KitImageSize(int image, int* width, int* height) {
 int KitDeleteImage(int image) {
     ImageSlot* slot = FindImage(image);
     if (slot == nullptr) return -1;
+    SdlFlushDraws();
     int texture = slot->texture;
     slot->texture = -1;
     DropUser(texture);

@@ -17,6 +17,9 @@ struct ImageTexture {
     // transparency off; only pictures with transparent pixels have one.
     SDL_Texture* opaqueTwin = nullptr;
     int width = 0, height = 0;
+    // Changes whenever the picture does (a load, a movie's new frame), so a
+    // recorded draw tells which picture it showed.
+    int version = 0;
     int users = 0;  // image handles on this texture
     TheoraMovie* movie = nullptr;
     bool started = false;
@@ -45,6 +48,9 @@ ImageSlot* FindImage(int handle);
 
 // A free texture entry's index, or -1.
 int FreeTexture();
+
+// A content version no picture has had before.
+int NewPictureVersion();
 
 // Takes a free slot on texture (adding one user); returns the handle or -1.
 int AddImage(int texture, const SDL_Rect& cell);

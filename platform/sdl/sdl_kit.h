@@ -25,15 +25,18 @@ void UnlockInstance();
 // Drawing (sdl_draw.cpp).
 int DrawStart();  // the back buffer; 0 or -1
 void DrawStop();
-unsigned SdlPresentCount();  // presents since start-up
+unsigned SdlPresentCount();          // presents since start-up
+unsigned SdlRenderedPresentCount();  // of them, those that rendered anew
 // True when a w x h rectangle at x, y misses the back buffer entirely.
 inline bool SdlOffScreen(int x, int y, int w, int h) {
     return x >= 640 || y >= 480 || x + w <= 0 || y + h <= 0;
 }
-// Sets the blend of a texture for the current blend mode. opaqueSource: the
-// texture's alpha is to be ignored (transparency off).
-void SdlApplyBlend(SDL_Texture* texture, bool opaqueSource);
-bool SdlAdditive();
+// The blend mode and strength that draws take now.
+int SdlBlendMode();
+int SdlBlendStrength();
+// Sets the blend of a texture for a blend mode and strength. opaqueSource:
+// the texture's alpha is to be ignored (transparency off).
+void SdlApplyBlend(SDL_Texture* texture, bool opaqueSource, int blendMode, int blendStrength);
 
 // The benchmarks' log of presents (sdl_present_log.cpp), kept only when
 // VINDARO_PRESENT_LOG names a file.

@@ -1,13 +1,17 @@
 // sdl_movie.cpp -- movie images: a Theora movie behind an image handle,
 // streamed into its texture by the wall clock while it plays.
 #include "platform/kit.h"
+#include "platform/sdl/sdl_draw_list.h"
 #include "platform/sdl/sdl_images.h"
 #include "platform/sdl/theora_movie.h"
 
 namespace {
 
+// A new frame: draws recorded from the old one are carried out first.
 void Upload(ImageTexture& entry, const unsigned char* rgba) {
+    SdlFlushDraws();
     SDL_UpdateTexture(entry.texture, nullptr, rgba, entry.width * 4);
+    entry.version = NewPictureVersion();
 }
 
 }  // namespace
@@ -32,6 +36,7 @@ int LoadMovieTexture(const char* resolvedPath) {
     entry.width = width;
     entry.height = height;
     entry.movie = movie;
+    entry.version = NewPictureVersion();
     // Until it is started the movie shows its first frame (black if it has
     // none).
     const unsigned char* rgba = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/sdl/sdl_draw_list.h"
 #include "platform/sdl/sdl_kit.h"
 
 namespace {
@@ -34,6 +35,7 @@ Uint32 WindowId() {
 int SdlTestPixel(int x, int y) {
     SDL_Renderer* renderer = SdlRenderer();
     if (renderer == nullptr || x < 0 || y < 0 || x >= 640 || y >= 480) return -1;
+    SdlFlushDraws();
     SDL_Rect rect = {x, y, 1, 1};
     Uint32 pixel = 0;
     if (SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return -1;
@@ -43,6 +45,7 @@ int SdlTestPixel(int x, int y) {
 int SdlTestCountPixels(int x, int y, int width, int height, int minimum) {
     SDL_Renderer* renderer = SdlRenderer();
     if (renderer == nullptr || width <= 0 || height <= 0) return -1;
+    SdlFlushDraws();
     SDL_Rect rect = {x, y, width, height};
     SDL_Surface* pixels =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -67,6 +70,28 @@ int SdlTestCountPixels(int x, int y, int width, int height, int minimum) {
     SDL_FreeSurface(pixels);
     return count;
 }
+
+int SdlTestWindowPixel(int x, int y) {
+    SDL_Renderer* renderer = SdlRenderer();
+    SDL_RendererInfo info = {};
+    if (renderer == nullptr || x < 0 || y < 0 || x >= 640 || y >= 480 ||
+        SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        return -1;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer));
+    if (surface == nullptr || x >= surface->w || y >= surface->h ||
+        surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) {
+        return -1;
+    }
+    Uint32 raw = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                 y * surface->pitch)[x];
+    SDL_UnlockSurface(surface);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(raw, surface->format, &r, &g, &b);
+    return (r << 16) | (g << 8) | b;
+}
+
+unsigned SdlTestRenderedPresents() { return SdlRenderedPresentCount(); }
 
 int SdlTestPushKey(const char* keyName, int down) {
     SDL_Scancode scancode = SDL_GetScancodeFromName(keyName);

@@ -12,6 +12,15 @@ int SdlTestPixel(int x, int y);
 // least minimum. -1 with the kit down.
 int SdlTestCountPixels(int x, int y, int width, int height, int minimum);
 
+// The pixel at x, y of the picture the window shows (the window's own
+// pixels, as the software renderer left them) as 0xRRGGBB; -1 where the
+// renderer is not the software one, outside it, or with the kit down.
+int SdlTestWindowPixel(int x, int y);
+
+// Presents that rendered the picture anew, since the kit started: a present
+// of a pass that drew just what the window shows keeps its picture.
+unsigned SdlTestRenderedPresents();
+
 // Queues a key going down (1) or up (0), by SDL's key name ("Z",
 // "Left Shift", "Escape", "F5", "Up"). Returns 0, -1 for an unknown name.
 int SdlTestPushKey(const char* keyName, int down);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/kit.h"
+#include "platform/sdl/sdl_draw_list.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_kit.h"
 
@@ -92,17 +93,28 @@ CachedText* Lookup(int fontHandle, int colour, const char* text, size_t length) 
     return oldest;
 }
 
+// Records the text; it is rendered (or found in the cache) when the pass is
+// carried out.
 int DrawBytes(int x, int y, const char* text, int colour, int font) {
-    if (SdlRenderer() == nullptr || text == nullptr) return -1;
-    CachedText* entry = Lookup(font, colour & 0xFFFFFF, text, strlen(text));
-    if (entry == nullptr) return -1;
-    if (entry->texture == nullptr || SdlOffScreen(x, y, entry->width, entry->height)) return 0;
-    SdlApplyBlend(entry->texture, false);
-    SDL_Rect target = {x, y, entry->width, entry->height};
-    return SDL_RenderCopy(SdlRenderer(), entry->texture, nullptr, &target) == 0 ? 0 : -1;
+    if (SdlRenderer() == nullptr || text == nullptr || FindFont(font, nullptr) == nullptr) {
+        return -1;
+    }
+    SdlRecordText(font, x, y, colour & 0xFFFFFF, text, static_cast<int>(strlen(text)));
+    return 0;
 }
 
 }  // namespace
+
+void SdlRenderTextCall(const DrawCall& call, const char* text) {
+    CachedText* entry = Lookup(call.handle, call.colour, text, call.textSize);
+    if (entry == nullptr || entry->texture == nullptr ||
+        SdlOffScreen(call.x, call.y, entry->width, entry->height)) {
+        return;
+    }
+    SdlApplyBlend(entry->texture, false, call.blendMode, call.blendStrength);
+    SDL_Rect target = {call.x, call.y, entry->width, entry->height};
+    SDL_RenderCopy(SdlRenderer(), entry->texture, nullptr, &target);
+}
 
 void TextCacheStop() {
     if (cache == nullptr) return;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/kit.h"
+#include "platform/sdl/sdl_draw_list.h"
 #include "platform/sdl/sdl_kit.h"
 #include "platform/sdl/sdl_sound.h"
 
@@ -45,6 +46,8 @@ void HandleEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
         CloseWindow();
     } else if (event.type == SDL_WINDOWEVENT) {
+        // Shown, exposed, resized: the window's picture may need drawing anew.
+        SdlForgetShownPicture();
         switch (event.window.event) {
             case SDL_WINDOWEVENT_CLOSE:
                 CloseWindow();

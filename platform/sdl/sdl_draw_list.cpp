@@ -1,0 +1,170 @@
+// sdl_draw_list.cpp -- the draws of a pass, recorded, compared with those of
+// the picture on the window, and carried out on the back buffer.
+//
+// The back buffer's picture is always the result of the calls recorded since
+// the last clear: those carried out already, then the rest at the next flush.
+// A standing screen draws the same calls pass after pass; its present then
+// keeps the window's picture and renders nothing.
+#include "platform/sdl/sdl_draw_list.h"
+
+#include <cstring>
+#include <memory>
+
+#include "platform/sdl/sdl_kit.h"
+
+namespace {
+
+// A pass of the play draws a few hundred calls; more are carried out at once.
+constexpr int kMaxCalls = 4096;
+constexpr int kTextBytes = 65536;
+
+struct Pass {
+    DrawCall calls[kMaxCalls];
+    char text[kTextBytes];
+    int count = 0;
+    int textUsed = 0;
+    bool complete = false;  // every call since the clear is recorded
+
+    void CopyFrom(const Pass& other) {
+        memcpy(calls, other.calls, sizeof(DrawCall) * other.count);
+        memcpy(text, other.text, other.textUsed);
+        count = other.count;
+        textUsed = other.textUsed;
+        complete = other.complete;
+    }
+    bool Same(const Pass& other) const {
+        return complete && other.complete && count == other.count && textUsed == other.textUsed &&
+               memcmp(calls, other.calls, sizeof(DrawCall) * count) == 0 &&
+               memcmp(text, other.text, textUsed) == 0;
+    }
+};
+
+struct DrawList {
+    Pass current;        // since the last clear
+    Pass shown;          // what the window shows
+    int carriedOut = 0;  // calls of current already on the back buffer
+    bool flushing = false;
+};
+
+std::unique_ptr<DrawList> list;
+
+DrawList& List() {
+    if (list == nullptr) {
+        list = std::make_unique<DrawList>();
+        list->current.complete = true;
+    }
+    return *list;
+}
+
+void CarryOut(const DrawCall& call, const char* text) {
+    if (call.kind == DrawCall::Clear) {
+        SDL_Renderer* renderer = SdlRenderer();
+        if (renderer == nullptr) return;
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    } else if (call.kind == DrawCall::Image) {
+        SdlRenderImageCall(call);
+    } else {
+        SdlRenderTextCall(call, text + call.textStart);
+    }
+}
+
+// Adds a call; one that does not fit is carried out at once, and the pass
+// can no longer be compared.
+void Add(const DrawCall& call, const char* text, int size) {
+    DrawList& l = List();
+    Pass& pass = l.current;
+    if (pass.count == kMaxCalls || size > kTextBytes - pass.textUsed) {
+        SdlFlushDraws();
+        pass.count = 0;
+        pass.textUsed = 0;
+        l.carriedOut = 0;
+        pass.complete = false;
+        DrawCall alone = call;
+        alone.textStart = 0;
+        CarryOut(alone, text);
+        return;
+    }
+    DrawCall& added = pass.calls[pass.count++];
+    added = call;
+    if (text != nullptr) {
+        added.textStart = pass.textUsed;
+        added.textSize = size;
+        memcpy(pass.text + pass.textUsed, text, size);
+        pass.textUsed += size;
+    }
+}
+
+void CurrentBlend(DrawCall& call) {
+    call.blendMode = SdlBlendMode();
+    call.blendStrength = SdlBlendStrength();
+}
+
+}  // namespace
+
+void SdlRecordClear() {
+    DrawList& l = List();
+    // Whatever was drawn since the last clear is covered: none of it needs
+    // carrying out.
+    l.current.count = 0;
+    l.current.textUsed = 0;
+    l.current.complete = true;
+    l.carriedOut = 0;
+    Add(DrawCall(), nullptr, 0);
+}
+
+void SdlRecordImage(int image, int x, int y, int width, int height, int transparent, int version) {
+    DrawCall call;
+    call.kind = DrawCall::Image;
+    call.handle = image;
+    call.x = x;
+    call.y = y;
+    call.width = width;
+    call.height = height;
+    call.transparent = transparent != 0 ? 1 : 0;
+    call.version = version;
+    CurrentBlend(call);
+    Add(call, nullptr, 0);
+}
+
+void SdlRecordText(int font, int x, int y, int colour, const char* text, int size) {
+    DrawCall call;
+    call.kind = DrawCall::Text;
+    call.handle = font;
+    call.x = x;
+    call.y = y;
+    call.colour = colour;
+    CurrentBlend(call);
+    Add(call, text, size);
+}
+
+void SdlFlushDraws() {
+    if (list == nullptr || list->flushing) return;
+    DrawList& l = *list;
+    l.flushing = true;
+    for (; l.carriedOut < l.current.count; ++l.carriedOut) {
+        CarryOut(l.current.calls[l.carriedOut], l.current.text);
+    }
+    l.flushing = false;
+}
+
+bool SdlKeepShownPicture() {
+    DrawList& l = List();
+    if (!l.current.Same(l.shown)) return false;
+    // Untouched since the last present, the back buffer already holds the
+    // shown picture; a pass read back part-way is finished instead.
+    if (l.carriedOut > 0) SdlFlushDraws();
+    l.carriedOut = l.current.count;
+    return true;
+}
+
+void SdlPassShown() {
+    DrawList& l = List();
+    l.shown.CopyFrom(l.current);
+}
+
+void SdlForgetShownPicture() {
+    if (list != nullptr) list->shown.complete = false;
+}
+
+void SdlDrawListStop() { list.reset(); }
