@@ -68,13 +68,15 @@ run_fuzzer() {
   fi
 }
 
-# The fuzzers' seeds: the project's own charts, song list and media files.
+# The fuzzers' seeds: the project's own charts, song list and media files, and
+# a song list longer than the list's table.
 list() { local IFS=,; echo "$*"; }
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVINDARO_FUZZ=ON \
   -DVINDARO_SDL=OFF -DVINDARO_BENCH=OFF > /dev/null
 cmake --build build-fuzz --target chart_fuzz kit_files_fuzz -j "$jobs"
-run_fuzzer chart_fuzz 60 "$(list files/songs/*/*.bms tests/data/chart/corpus/*)"
-run_fuzzer kit_files_fuzz 30 "$(list files/music.txt tests/data/kit/*.* tests/data/chart/corpus/*)"
+charts=(files/songs/*/*.bms tests/data/chart/corpus/* tests/data/play/song/*.bms)
+run_fuzzer chart_fuzz 60 "$(list "${charts[@]}")"
+run_fuzzer kit_files_fuzz 30 "$(list files/music.txt tests/data/fuzz/* tests/data/kit/*.* "${charts[@]}")"
 
 [ $status -eq 0 ] || [ $failed -gt 0 ] || failed=1  # a build or run that broke
 echo "tests: $passed passed, $failed failed"

@@ -1,6 +1,8 @@
 // kit_files_fuzz.cpp -- any bytes as the song list, read line by line into the
 // list and shown on the selection screen, and as an image or sound file
 // probed by the scripted kit: nothing may crash, write past a buffer or loop.
+// A run works in a folder of its own: give libFuzzer an absolute
+// -artifact_prefix, as tools/test.sh does, so that a crashing input is kept.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
