@@ -43,6 +43,21 @@ struct BpmEvent {
 // Every table entry past the part in use is zero, and the play relies on it:
 // a zero position ends a lane's notes, a zero tempo ends the tempo changes.
 // The record is large: it lives on the heap, owned by the play.
+//
+// What the reader guarantees of a loaded record, written here once:
+// - laneNoteCount[l] is 0 to kMaxNotesPerLane, and bgmCount, bgaCount and
+//   bpmCount 0 to the size of their tables: objects past a full table are
+//   dropped. A full table has no zero entry after its last one, so a walk
+//   that stops at a zero must also stop at the table's end.
+// - measure is 0 to kMaxMeasures - 1: bar lines use rows 0 to measure.
+// - Every chart index stored (keysound, BgmEvent::wav, BgaEvent::bmp) is
+//   0 to kIndexCount - 1, as are wavMaxIndex and bmpMaxIndex.
+// - Tempos are not bounded: channel 08 stores its #BPMxx as written, 0 and
+//   negative values included.
+// The play checks these again where it indexes a table; those checks are
+// defence for a record filled by other hands (tests, a damaged record), not
+// cases the reader produces. Its own indices (a lane's next note, the next
+// event) can still run one past a full table, and those checks are needed.
 struct ChartData {
     int32_t measure = 0;
     std::string headerKeys[6];

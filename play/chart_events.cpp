@@ -7,11 +7,13 @@
 #include "play/play.h"
 
 namespace {
+// Defence: the reader stores only indices in range (chart_data.h).
 bool IsIndex(int index) { return index >= 0 && index < kIndexCount; }
 }  // namespace
 
 void AdvanceBga(ChartData& chart, PlayState& state) {
     const int next = state.bgaIndex + 1;
+    // The count never exceeds the table (chart_data.h); its end is defence.
     if (next >= chart.bgaCount || next >= kMaxBgaEvents) return;
     if (DistancePastLine(chart, chart.bgaEvents[next].pos) < 0) return;
     state.bgaIndex = next;
@@ -20,6 +22,7 @@ void AdvanceBga(ChartData& chart, PlayState& state) {
 }
 
 void StartBgmGroup(ChartData& chart, PlayState& state) {
+    // The count never exceeds the table (chart_data.h); the bound is defence.
     const int count = chart.bgmCount < kMaxBgmEvents ? chart.bgmCount : kMaxBgmEvents;
     if (state.bgmIndex < 0 || state.bgmIndex >= count) return;
     if (!(DistancePastLine(chart, chart.bgmEvents[state.bgmIndex].pos) > 0)) return;
@@ -35,6 +38,7 @@ void StartBgmGroup(ChartData& chart, PlayState& state) {
 }
 
 void ApplyTempoEvent(ChartData& chart, PlayState& state) {
+    // A full tempo table has no zero after it: the walk stops at its end.
     if (state.bpmIndex < 0 || state.bpmIndex >= kMaxBpmEvents) return;
     const BpmEvent& event = chart.bpmEvents[state.bpmIndex];
     // A tempo of 0 ends the list: neither it nor anything after it applies.

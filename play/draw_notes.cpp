@@ -13,6 +13,8 @@ constexpr double kLastDrawnDistance = 318.0;
 constexpr int kLaneLeft = 42;
 }  // namespace
 
+// The reader keeps measure and the counts within the tables (chart_data.h);
+// the bounds here are defence.
 int ChartData::DrawNotes() {
     const int lastBar = measure < kMaxNotesPerLane ? measure : kMaxNotesPerLane - 1;
     for (int m = 0; m <= lastBar; m++) {

@@ -9,6 +9,8 @@ namespace {
 // The lasers stand at fixed places; they do not follow the note widths.
 constexpr int kLaserX[kLaneCount] = {42, 93, 121, 145, 173, 197, 225, 249};
 
+// The current event and its index are in range (chart_data.h); the checks
+// are defence.
 void DrawBackground(const ChartData& chart, const PlayState& state) {
     if (state.bgaIndex < 0 || state.bgaIndex >= kMaxBgaEvents) return;
     const int bmp = chart.bgaEvents[state.bgaIndex].bmp;

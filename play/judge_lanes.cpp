@@ -14,9 +14,10 @@ constexpr double kWindowFrames[5] = {2.0, 5.0, 11.0, 13.0, 14.0};
 // A note too late by more than this many frames of scroll is missed.
 constexpr double kMissFrames = 12.0;
 
-// Row k of the lane holds a note while k is below the lane's count. The
-// position is not looked at: a note in the chart's very first pair sits at 0
-// and is played like any other, rather than blocking its lane for good.
+// Row k of the lane holds a note while k is below the lane's count (which
+// never exceeds the table, chart_data.h: its end is defence). The position
+// is not looked at: a note in the chart's very first pair sits at 0 and is
+// played like any other, rather than blocking its lane for good.
 bool HasNote(const ChartData& chart, int lane, int k) {
     return k >= 0 && k < chart.laneNoteCount[lane] && k < kMaxNotesPerLane;
 }
@@ -33,7 +34,8 @@ double WholeDistance(const ChartData& chart, int lane, int k) {
 }
 
 // Plays the key sound of row k; past the lane's last note that row reads as
-// index 00. An index outside the #WAV table plays nothing.
+// index 00, and past a full lane's table it is index 00 too. An index outside
+// the #WAV table (defence, chart_data.h) plays nothing.
 void PlayKeySound(const ChartData& chart, int lane, int k) {
     const int index = (k >= 0 && k < kMaxNotesPerLane) ? chart.keysound[k][lane] : 0;
     if (index < 0 || index >= kIndexCount) return;

@@ -7,6 +7,7 @@ namespace {
 // The rows and BGM events looked back over, the current one included.
 constexpr int kStopDepth = 40;
 
+// Defence: the reader stores only indices in range (chart_data.h).
 void StopSlot(const ChartData& chart, int wav) {
     if (wav < 0 || wav >= kIndexCount) return;
     KitStopSound(chart.wavHandles[wav]);
@@ -25,6 +26,7 @@ void StopPlaySounds(const ChartData& chart, const PlayState& state) {
     }
     for (int k = 0; k < kStopDepth; k++) {
         const int event = state.bgmIndex - k;
+        // After a full table's last event the index stands one past it.
         if (event < 0 || event >= kMaxBgmEvents) continue;
         StopSlot(chart, chart.bgmEvents[event].wav);
     }
