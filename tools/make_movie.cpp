@@ -1,10 +1,11 @@
 // make_movie.cpp -- renders the demo song's background movie (a looping sunrise with signal
 // rings pulsing on the beat) and encodes it as Ogg Theora.
 //
-// Build and run by hand (it is not part of the game's build):
-//   g++ -O2 -std=c++20 tools/make_movie.cpp -o /tmp/make_movie -ltheoraenc -ltheoradec -logg
-// (the normal build also compiles it, as make_movie).
-//   /tmp/make_movie files/songs/signal/signal.ogv 36
+// The game's build compiles it with the game (where libtheoraenc is found), as
+// make_movie, so that it keeps building; the movie it made is in the
+// repository. Run it by hand to make the movie again:
+//   build/make_movie files/songs/signal/signal.ogv 36
+// (the output file and the length in seconds).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
