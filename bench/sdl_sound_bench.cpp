@@ -23,9 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int KeySounds = 1000;
+constexpr int kKeySounds = 1000;
 
-// KeySounds files in a scratch folder of their own.
+// kKeySounds files in a scratch folder of their own.
 struct KeySoundFolder {
     fs::path folder;
     std::vector<std::string> paths;
@@ -51,7 +51,7 @@ KeySoundFolder& OggFolder() {
         const char* source = std::getenv("VINDARO_SOURCE_DIR");
         fs::path data = fs::path(source ? source : ".") / "tests/data/sdl";
         const char* fixtures[] = {"key_mono.ogg", "key_stereo.ogg", "key_tick.ogg", "key_22k.ogg"};
-        for (int i = 0; i < KeySounds; ++i) {
+        for (int i = 0; i < kKeySounds; ++i) {
             fs::copy_file(data / fixtures[i % 4], folder.Next(".ogg"),
                           fs::copy_options::overwrite_existing);
         }
@@ -65,7 +65,7 @@ KeySoundFolder& WavFolder() {
     static KeySoundFolder folder("wav");
     if (folder.paths.empty()) {
         const int rates[] = {11025, 22050, 44100};
-        for (int i = 0; i < KeySounds; ++i) {
+        for (int i = 0; i < kKeySounds; ++i) {
             int rate = rates[i % 3];
             int channels = 1 + (i / 3) % 2;
             int bits = 8 * (1 + (i / 6) % 2);

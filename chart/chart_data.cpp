@@ -7,9 +7,9 @@
 #include "platform/kit.h"
 
 ChartData::ChartData() {
-    static const char* const keys[6] = {"#GENRE",    "#TITLE", "#ARTIST",
-                                        "#SUBTITLE", "#TOTAL", "#BPM"};
-    for (int i = 0; i < 6; i++) headerKeys[i] = keys[i];
+    static const char* const kHeaderKeys[6] = {"#GENRE",    "#TITLE", "#ARTIST",
+                                               "#SUBTITLE", "#TOTAL", "#BPM"};
+    for (int i = 0; i < 6; i++) headerKeys[i] = kHeaderKeys[i];
     std::strcpy(genre, "Unknown");
     std::strcpy(title, "Unknown");
     std::strcpy(subtitle, "Unknown");

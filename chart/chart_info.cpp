@@ -5,7 +5,7 @@
 #include "platform/kit.h"
 
 void ChartData::DrawChartInfo() {
-    static const char* const laneFormats[kLaneCount] = {
+    static const char* const kLaneFormats[kLaneCount] = {
         "SCR   : %d", "Key1  : %d", "Key2  : %d", "Key3  : %d",
         "Key4  : %d", "Key5  : %d", "Key6  : %d", "Key7  : %d",
     };
@@ -21,7 +21,7 @@ void ChartData::DrawChartInfo() {
     KitDrawText(10, 110, KitColor(255, 255, 255), "TOTAL : %d", gaugeTotal);
     KitDrawText(10, 130, KitColor(255, 255, 255), "BPM : %d", bpmShown);
     for (int lane = 0; lane < kLaneCount; lane++) {
-        KitDrawText(10, 150 + 20 * lane, KitColor(255, 255, 255), laneFormats[lane],
+        KitDrawText(10, 150 + 20 * lane, KitColor(255, 255, 255), kLaneFormats[lane],
                     laneNoteCount[lane]);
     }
     KitDrawText(10, 310, KitColor(255, 255, 255), "Notes : %d", total);

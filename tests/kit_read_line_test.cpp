@@ -46,9 +46,9 @@ std::vector<std::string> Join(std::vector<std::string> first,
 
 // 亜 is 0x88 0x9F in Shift-JIS: its second byte also lies in the first-byte
 // range, so a check of the last byte alone would cut the piece wrongly.
-const std::string Kanji = "\x88\x9F";
+const std::string kKanji = "\x88\x9F";
 // あ: 0x82 0xA0.
-const std::string Hiragana = "\x82\xA0";
+const std::string kHiragana = "\x82\xA0";
 
 std::vector<ReadLineCase> Cases() {
     return {
@@ -70,28 +70,28 @@ std::vector<ReadLineCase> Cases() {
          2048,
          {Run('f', 2047), Run('f', 2047), "x"}},
         {"DoubleByteAcrossBoundaryMovesToNextPiece",
-         Run('g', 2046) + Hiragana + "h\r\n",
+         Run('g', 2046) + kHiragana + "h\r\n",
          2048,
-         {Run('g', 2046), Hiragana + "h"}},
+         {Run('g', 2046), kHiragana + "h"}},
         {"DoubleByteEndingPieceExactlyStays",
-         Run('g', 2045) + Kanji + Kanji + "\r\n",
+         Run('g', 2045) + kKanji + kKanji + "\r\n",
          2048,
-         {Run('g', 2045) + Kanji, Kanji}},
+         {Run('g', 2045) + kKanji, kKanji}},
         {"DoubleBytesAllTheWay",
          [] {
              std::string s;
-             for (int i = 0; i < 1500; ++i) s += Kanji;
+             for (int i = 0; i < 1500; ++i) s += kKanji;
              return s + "\r\n";
          }(),
          2048,
          {[] {
               std::string s;
-              for (int i = 0; i < 1023; ++i) s += Kanji;
+              for (int i = 0; i < 1023; ++i) s += kKanji;
               return s;
           }(),
           [] {
               std::string s;
-              for (int i = 0; i < 477; ++i) s += Kanji;
+              for (int i = 0; i < 477; ++i) s += kKanji;
               return s;
           }()}},
         {"LfOnlyFile", "a\nbb\nccc\n", 2048, {"a", "bb", "ccc"}},
@@ -115,9 +115,9 @@ std::vector<ReadLineCase> Cases() {
          2048,
          {Run('f', 2047), Run('f', 2047), "x"}},
         {"LfAfterDoubleByteEndingPiece",
-         Run('g', 2045) + Kanji + "\nx",
+         Run('g', 2045) + kKanji + "\nx",
          2048,
-         {Run('g', 2045) + Kanji, "x"}},
+         {Run('g', 2045) + kKanji, "x"}},
         // The file is read ahead 64 KiB at a time: the CR is the last byte
         // of the first read and its LF the first of the next.
         {"CrLfAcrossReadAhead", FullLines('r', 2000, "\r\n", 32) + Run('q', 1471) + "\r\nx", 2048,

@@ -20,36 +20,36 @@
 
 namespace {
 
-constexpr int FrameWidth = 80;
-constexpr int FrameHeight = 64;
-constexpr int PicX = 8;
-constexpr int PicY = 6;
-constexpr int PicWidth = 64;
-constexpr int PicHeight = 48;
+constexpr int kFrameWidth = 80;
+constexpr int kFrameHeight = 64;
+constexpr int kPicX = 8;
+constexpr int kPicY = 6;
+constexpr int kPicWidth = 64;
+constexpr int kPicHeight = 48;
 
 struct Colour {
     unsigned char y, cb, cr;
 };
-constexpr Colour Green{145, 54, 34};
-constexpr Colour Red{81, 90, 240};
-constexpr Colour Blue{41, 240, 110};
+constexpr Colour kGreen{145, 54, 34};
+constexpr Colour kRed{81, 90, 240};
+constexpr Colour kBlue{41, 240, 110};
 
 Colour ColourAt(int x, int y, int frame) {
-    if (x < PicX || x >= PicX + PicWidth || y < PicY || y >= PicY + PicHeight) return Green;
-    if (y < PicY + PicHeight / 2)
+    if (x < kPicX || x >= kPicX + kPicWidth || y < kPicY || y >= kPicY + kPicHeight) return kGreen;
+    if (y < kPicY + kPicHeight / 2)
         return Colour{static_cast<unsigned char>(40 + 18 * frame), 128, 128};
-    return x < PicX + PicWidth / 2 ? Red : Blue;
+    return x < kPicX + kPicWidth / 2 ? kRed : kBlue;
 }
 
 int WriteMovie(const std::string& path, th_pixel_fmt format, int frames, int dupAfter, int dups) {
     th_info info;
     th_info_init(&info);
-    info.frame_width = FrameWidth;
-    info.frame_height = FrameHeight;
-    info.pic_width = PicWidth;
-    info.pic_height = PicHeight;
-    info.pic_x = PicX;
-    info.pic_y = PicY;
+    info.frame_width = kFrameWidth;
+    info.frame_height = kFrameHeight;
+    info.pic_width = kPicWidth;
+    info.pic_height = kPicHeight;
+    info.pic_x = kPicX;
+    info.pic_y = kPicY;
     info.colorspace = TH_CS_ITU_REC_470BG;
     info.pixel_fmt = format;
     info.quality = 63;
@@ -68,17 +68,17 @@ int WriteMovie(const std::string& path, th_pixel_fmt format, int frames, int dup
     std::vector<unsigned char> planesData[3];
     th_ycbcr_buffer planes;
     for (int p = 0; p < 3; ++p) {
-        planes[p].width = p == 0 ? FrameWidth : FrameWidth >> xdec;
-        planes[p].height = p == 0 ? FrameHeight : FrameHeight >> ydec;
+        planes[p].width = p == 0 ? kFrameWidth : kFrameWidth >> xdec;
+        planes[p].height = p == 0 ? kFrameHeight : kFrameHeight >> ydec;
         planes[p].stride = planes[p].width;
         planesData[p].resize(planes[p].width * planes[p].height);
         planes[p].data = planesData[p].data();
     }
     for (int k = 0; k < frames; ++k) {
-        for (int y = 0; y < FrameHeight; ++y) {
-            for (int x = 0; x < FrameWidth; ++x) {
+        for (int y = 0; y < kFrameHeight; ++y) {
+            for (int x = 0; x < kFrameWidth; ++x) {
                 Colour c = ColourAt(x, y, k);
-                planesData[0][y * FrameWidth + x] = c.y;
+                planesData[0][y * kFrameWidth + x] = c.y;
                 int cx = x >> xdec;
                 int cy = y >> ydec;
                 planesData[1][cy * planes[1].stride + cx] = c.cb;

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int MaxFonts = 64;
-constexpr int IndexBits = 8;
-constexpr int MaxGeneration = (1 << (31 - IndexBits)) - 1;
+constexpr int kMaxFonts = 64;
+constexpr int kIndexBits = 8;
+constexpr int kMaxGeneration = (1 << (31 - kIndexBits)) - 1;
 
 struct FontSlot {
     TTF_Font* font = nullptr;
@@ -34,7 +34,7 @@ struct FaceFile {
 };
 
 struct FontKit {
-    FontSlot slots[MaxFonts];
+    FontSlot slots[kMaxFonts];
     FaceFile faces[8];
     int faceCount = 0;
     char defaultFace[128] = "MS UI Gothic";
@@ -141,10 +141,10 @@ const FaceFile* FindFace(const char* sjisFace) {
 
 TTF_Font* FindFont(int handle, bool* antiAliased) {
     if (handle <= 0) return nullptr;
-    int index = (handle & ((1 << IndexBits) - 1)) - 1;
-    if (index < 0 || index >= MaxFonts) return nullptr;
+    int index = (handle & ((1 << kIndexBits) - 1)) - 1;
+    if (index < 0 || index >= kMaxFonts) return nullptr;
     const FontSlot& slot = fonts.slots[index];
-    if (slot.font == nullptr || slot.generation != (handle >> IndexBits)) return nullptr;
+    if (slot.font == nullptr || slot.generation != (handle >> kIndexBits)) return nullptr;
     if (antiAliased != nullptr) *antiAliased = slot.antiAliased;
     return slot.font;
 }
@@ -157,7 +157,7 @@ int DefaultFont() {
 }
 
 void FontsStop() {
-    for (int i = 0; i < MaxFonts; ++i) {
+    for (int i = 0; i < kMaxFonts; ++i) {
         if (fonts.slots[i].font != nullptr) TTF_CloseFont(fonts.slots[i].font);
         fonts.slots[i].font = nullptr;
     }
@@ -177,8 +177,8 @@ int CreateFontToHandle(const char* face, int size, int thickness, int fontType, 
     if (size <= 0) size = 16;
     if (size > 256) size = 256;
     int index = 0;
-    while (index < MaxFonts && fonts.slots[index].font != nullptr) ++index;
-    if (index == MaxFonts) return -1;
+    while (index < kMaxFonts && fonts.slots[index].font != nullptr) ++index;
+    if (index == kMaxFonts) return -1;
     const FaceFile* file = FindFace(face);
     if (file == nullptr) return -1;
     FILE* stream = OpenRegularStream(file->path.c_str());
@@ -194,13 +194,13 @@ int CreateFontToHandle(const char* face, int size, int thickness, int fontType, 
     FontSlot& slot = fonts.slots[index];
     slot.font = font;
     slot.antiAliased = IsAntiAliased(fontType);
-    slot.generation = slot.generation % MaxGeneration + 1;
-    return (slot.generation << IndexBits) | (index + 1);
+    slot.generation = slot.generation % kMaxGeneration + 1;
+    return (slot.generation << kIndexBits) | (index + 1);
 }
 
 int KitDeleteFont(int font) {
     if (FindFont(font, nullptr) == nullptr) return -1;
-    int index = (font & ((1 << IndexBits) - 1)) - 1;
+    int index = (font & ((1 << kIndexBits) - 1)) - 1;
     // Texts recorded in the font are rendered while it still exists.
     SdlFlushDraws();
     TextCacheForgetFont(font);

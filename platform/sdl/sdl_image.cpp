@@ -19,9 +19,9 @@ namespace {
 
 // A handle is the slot's generation above its index, so a released handle
 // never names the image that later takes its slot.
-constexpr int IndexBits = 14;
-constexpr int IndexMask = (1 << IndexBits) - 1;
-constexpr int MaxGeneration = (1 << (31 - IndexBits)) - 1;
+constexpr int kIndexBits = 14;
+constexpr int kIndexMask = (1 << kIndexBits) - 1;
+constexpr int kMaxGeneration = (1 << (31 - kIndexBits)) - 1;
 
 std::unique_ptr<ImageKit> kit;
 int nextSlot = 0;
@@ -49,8 +49,8 @@ SDL_Texture* OpaqueTwin(SDL_Renderer* renderer, SDL_Surface* surface) {
 // SDL_image's PNG reader ignores short reads, so a PNG cut off inside a chunk
 // can loop for ever on stale bytes: a PNG must hold whole chunks up to IEND.
 bool PngIsWhole(const std::vector<unsigned char>& file) {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (file.size() < 8 || memcmp(file.data(), signature, 8) != 0) return true;  // not a PNG
+    static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.size() < 8 || memcmp(file.data(), kPngSignature, 8) != 0) return true;  // not a PNG
     size_t at = 8;
     while (file.size() - at >= 12) {
         size_t length = (static_cast<size_t>(file[at]) << 24) | (file[at + 1] << 16) |
@@ -135,31 +135,31 @@ ImageKit* Images() { return kit.get(); }
 
 ImageSlot* FindImage(int handle) {
     if (kit == nullptr || handle <= 0) return nullptr;
-    int index = (handle & IndexMask) - 1;
-    if (index < 0 || index >= MaxImages) return nullptr;
+    int index = (handle & kIndexMask) - 1;
+    if (index < 0 || index >= kMaxImages) return nullptr;
     ImageSlot& slot = kit->slots[index];
-    if (slot.texture < 0 || slot.generation != (handle >> IndexBits)) return nullptr;
+    if (slot.texture < 0 || slot.generation != (handle >> kIndexBits)) return nullptr;
     return &slot;
 }
 
 int FreeTexture() {
-    for (int i = 0; i < MaxImages; ++i) {
+    for (int i = 0; i < kMaxImages; ++i) {
         if (kit->textures[i].texture == nullptr) return i;
     }
     return -1;
 }
 
 int AddImage(int texture, const SDL_Rect& cell) {
-    for (int n = 0; n < MaxImages; ++n) {
-        int index = (nextSlot + n) % MaxImages;
+    for (int n = 0; n < kMaxImages; ++n) {
+        int index = (nextSlot + n) % kMaxImages;
         ImageSlot& slot = kit->slots[index];
         if (slot.texture >= 0) continue;
         slot.texture = texture;
         slot.cell = cell;
-        slot.generation = slot.generation % MaxGeneration + 1;
+        slot.generation = slot.generation % kMaxGeneration + 1;
         ++kit->textures[texture].users;
-        nextSlot = (index + 1) % MaxImages;
-        return (slot.generation << IndexBits) | (index + 1);
+        nextSlot = (index + 1) % kMaxImages;
+        return (slot.generation << kIndexBits) | (index + 1);
     }
     return -1;
 }

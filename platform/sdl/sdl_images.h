@@ -7,7 +7,7 @@
 struct TheoraMovie;
 
 // Image handles alive at once; handles of cells share their texture.
-constexpr int MaxImages = 8192;
+constexpr int kMaxImages = 8192;
 
 // One decoded picture (a whole file, or a movie's frame), shared by the cells
 // cut from it.
@@ -36,8 +36,8 @@ struct ImageSlot {
 };
 
 struct ImageKit {
-    ImageSlot slots[MaxImages];
-    ImageTexture textures[MaxImages];
+    ImageSlot slots[kMaxImages];
+    ImageTexture textures[kMaxImages];
 };
 
 // The table while the kit runs, else null.

@@ -10,9 +10,9 @@
 namespace {
 
 // Half the stick's travel: a worn stick resting off centre is no press.
-constexpr int DeadZone = 16384;
+constexpr int kDeadZone = 16384;
 // Buttons beyond this would shift out of the bits.
-constexpr int MaxPadButtons = 27;
+constexpr int kMaxPadButtons = 27;
 
 struct InputKit {
     // Kept from events rather than SDL's own keyboard state, so that every
@@ -132,10 +132,10 @@ int KitPadState(int pad) {
     if (axes >= 2) {
         int x = SDL_JoystickGetAxis(input.pad, 0);
         int y = SDL_JoystickGetAxis(input.pad, 1);
-        if (x <= -DeadZone) bits |= PadLeft;
-        if (x >= DeadZone) bits |= PadRight;
-        if (y <= -DeadZone) bits |= PadUp;
-        if (y >= DeadZone) bits |= PadDown;
+        if (x <= -kDeadZone) bits |= PadLeft;
+        if (x >= kDeadZone) bits |= PadRight;
+        if (y <= -kDeadZone) bits |= PadUp;
+        if (y >= kDeadZone) bits |= PadDown;
     }
     if (SDL_JoystickNumHats(input.pad) > 0) {
         Uint8 hat = SDL_JoystickGetHat(input.pad, 0);
@@ -145,7 +145,7 @@ int KitPadState(int pad) {
         if (hat & SDL_HAT_DOWN) bits |= PadDown;
     }
     int buttons = SDL_JoystickNumButtons(input.pad);
-    if (buttons > MaxPadButtons) buttons = MaxPadButtons;
+    if (buttons > kMaxPadButtons) buttons = kMaxPadButtons;
     for (int n = 0; n < buttons; ++n) {
         if (SDL_JoystickGetButton(input.pad, n)) bits |= PadButton0 << n;
     }

@@ -9,7 +9,7 @@ struct KeyCode {
     unsigned char code;
 };
 
-constexpr KeyCode Keys[] = {
+constexpr KeyCode kKeys[] = {
     {SDL_SCANCODE_ESCAPE, 0x01},
     {SDL_SCANCODE_1, 0x02},
     {SDL_SCANCODE_2, 0x03},
@@ -136,7 +136,7 @@ constexpr KeyCode Keys[] = {
 struct KeyTable {
     unsigned char codes[SDL_NUM_SCANCODES] = {};
     KeyTable() {
-        for (const KeyCode& key : Keys) codes[key.scancode] = key.code;
+        for (const KeyCode& key : kKeys) codes[key.scancode] = key.code;
     }
 };
 

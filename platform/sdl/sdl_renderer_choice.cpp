@@ -26,8 +26,9 @@ bool RunsOnSoftwareGl(SDL_Renderer* renderer) {
     const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
     if (name == nullptr) return false;
     const char* text = reinterpret_cast<const char*>(name);
-    static const char* const software[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"};
-    for (const char* kind : software) {
+    static const char* const kSoftwareRasterisers[] = {"llvmpipe", "softpipe", "swrast",
+                                                       "Software Rasterizer"};
+    for (const char* kind : kSoftwareRasterisers) {
         if (strcasestr(text, kind) != nullptr) return true;
     }
     return false;

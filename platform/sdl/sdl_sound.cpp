@@ -19,16 +19,16 @@
 
 namespace {
 
-constexpr int MaxSoundBuffers = 16;
+constexpr int kMaxSoundBuffers = 16;
 // 512 frames at 44.1 kHz is about 12 ms from a key press to its sound.
-constexpr int DeviceFrames = 512;
+constexpr int kDeviceFrames = 512;
 // Mixer channels: enough for a dense chart; more are added while every one
 // is busy, up to the cap, past which the oldest play is cut.
-constexpr int FirstChannels = 256;
-constexpr int MaxChannels = 1024;
+constexpr int kFirstChannels = 256;
+constexpr int kMaxChannels = 1024;
 // Handles carry the slot's reuse count, so a released handle never names the
 // sound loaded into its slot later.
-constexpr int MaxGeneration = (INT_MAX - kMaxSounds) / kMaxSounds;
+constexpr int kMaxGeneration = (INT_MAX - kMaxSounds) / kMaxSounds;
 
 struct PlayBuffer {
     int channel;     // the mixer channel of its last play, -1 for none
@@ -42,7 +42,7 @@ struct SoundSlot {
     Mix_Chunk* chunk;  // null once decoding failed: the sound plays nothing
     int bufferCount;
     int nextBuffer;
-    PlayBuffer buffers[MaxSoundBuffers];
+    PlayBuffer buffers[kMaxSoundBuffers];
 };
 
 // Which buffer of which sound a mixer channel plays for.
@@ -59,7 +59,7 @@ struct SoundTable {
     int loadedCount;
     int searchFrom;
     SoundSlot slots[kMaxSounds];
-    ChannelOwner owners[MaxChannels];
+    ChannelOwner owners[kMaxChannels];
 };
 
 SoundTable& Table() {
@@ -100,7 +100,7 @@ SoundSlot* TakeFreeSlot(SoundTable& table) {
         SoundSlot& slot = table.slots[index];
         if (slot.handle != 0) continue;
         table.searchFrom = (index + 1) % kMaxSounds;
-        slot.generation = slot.generation >= MaxGeneration ? 1 : slot.generation + 1;
+        slot.generation = slot.generation >= kMaxGeneration ? 1 : slot.generation + 1;
         slot.handle = slot.generation * kMaxSounds + index + 1;
         return &slot;
     }
@@ -131,8 +131,8 @@ int StartOnChannel(SoundTable& table, const SoundSlot& slot, int b) {
     if (channel >= 0) return Mix_PlayChannel(channel, slot.chunk, 0);
     channel = Mix_PlayChannel(-1, slot.chunk, 0);
     if (channel >= 0) return channel;
-    if (table.channelCount < MaxChannels) {
-        int wanted = table.channelCount * 2 < MaxChannels ? table.channelCount * 2 : MaxChannels;
+    if (table.channelCount < kMaxChannels) {
+        int wanted = table.channelCount * 2 < kMaxChannels ? table.channelCount * 2 : kMaxChannels;
         table.channelCount = Mix_AllocateChannels(wanted);
         return Mix_PlayChannel(-1, slot.chunk, 0);
     }
@@ -154,12 +154,12 @@ int SoundStart(void) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -1;
     // No format changes allowed: SDL converts for the device, so every sound
     // is decoded into one format whether or not a device opens.
-    if (Mix_OpenAudioDevice(kSoundRate, AUDIO_S16SYS, kSoundChannels, DeviceFrames, nullptr, 0) !=
+    if (Mix_OpenAudioDevice(kSoundRate, AUDIO_S16SYS, kSoundChannels, kDeviceFrames, nullptr, 0) !=
         0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return -1;
     }
-    table.channelCount = Mix_AllocateChannels(FirstChannels);
+    table.channelCount = Mix_AllocateChannels(kFirstChannels);
     for (ChannelOwner& owner : table.owners) owner = ChannelOwner{};
     table.deviceOpen = true;
     return 0;
@@ -192,9 +192,9 @@ int KitLoadSound(const char* path, int bufferCount, int /*handle: always a new o
     }
     slot->decoding = true;
     SoundWorkSubmit(static_cast<int>(slot - table.slots), source);
-    slot->bufferCount = bufferCount < 1                 ? 1
-                        : bufferCount > MaxSoundBuffers ? MaxSoundBuffers
-                                                        : bufferCount;
+    slot->bufferCount = bufferCount < 1                  ? 1
+                        : bufferCount > kMaxSoundBuffers ? kMaxSoundBuffers
+                                                         : bufferCount;
     slot->nextBuffer = 0;
     for (PlayBuffer& buffer : slot->buffers) buffer = PlayBuffer{-1, 0};
     ++table.loadedCount;
@@ -209,7 +209,7 @@ int KitPlaySound(int sound, int /*background: always*/, int /*fromStart: always*
     slot->nextBuffer = (b + 1) % slot->bufferCount;
     if (!table.deviceOpen) return 0;
     int channel = StartOnChannel(table, *slot, b);
-    if (channel < 0 || channel >= MaxChannels) return -1;
+    if (channel < 0 || channel >= kMaxChannels) return -1;
     unsigned order = ++table.playOrder;
     table.owners[channel] = ChannelOwner{slot->handle, b, order};
     slot->buffers[b] = PlayBuffer{channel, order};

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int CacheSize = 256;
+constexpr int kCacheSize = 256;
 
 struct CachedText {
     SDL_Texture* texture = nullptr;  // null: a text that renders to nothing
@@ -27,7 +27,7 @@ struct CachedText {
 };
 
 struct TextCache {
-    CachedText entries[CacheSize];
+    CachedText entries[kCacheSize];
     unsigned uses = 0;
 };
 

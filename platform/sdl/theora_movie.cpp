@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int ReadBytes = 16384;
+constexpr int kReadBytes = 16384;
 // A background movie is shown at most 330 x 323; anything beyond this is a
 // broken header, not a picture worth gigabytes.
-constexpr unsigned MaxPictureSide = 4096;
+constexpr unsigned kMaxPictureSide = 4096;
 
 }  // namespace
 
@@ -50,9 +50,9 @@ int NextPage(TheoraMovie* m, ogg_page* page) {
         if (found > 0) return 1;
         if (found < 0) continue;  // skipped damaged bytes up to the next page
         if (m->fileEnded) return 0;
-        char* buffer = ogg_sync_buffer(&m->sync, ReadBytes);
+        char* buffer = ogg_sync_buffer(&m->sync, kReadBytes);
         if (!buffer) return 0;
-        size_t got = std::fread(buffer, 1, ReadBytes, m->file);
+        size_t got = std::fread(buffer, 1, kReadBytes, m->file);
         if (got == 0) {
             m->fileEnded = true;
             continue;
@@ -130,8 +130,8 @@ int SetUpPicture(TheoraMovie* m) {
     const th_info& info = m->info;
     if (info.pixel_fmt != TH_PF_420 && info.pixel_fmt != TH_PF_422 && info.pixel_fmt != TH_PF_444)
         return -1;
-    if (info.pic_width == 0 || info.pic_height == 0 || info.pic_width > MaxPictureSide ||
-        info.pic_height > MaxPictureSide)
+    if (info.pic_width == 0 || info.pic_height == 0 || info.pic_width > kMaxPictureSide ||
+        info.pic_height > kMaxPictureSide)
         return -1;
     if (info.pic_x + info.pic_width > info.frame_width ||
         info.pic_y + info.pic_height > info.frame_height)

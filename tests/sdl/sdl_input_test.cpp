@@ -11,7 +11,7 @@ struct KeyCase {
     int code;          // its DirectInput code
 };
 
-const KeyCase GameKeys[] = {
+const KeyCase kGameKeys[] = {
     {"Escape", KeyEscape}, {"Left Ctrl", KeyLeftControl},
     {"S", KeyS},           {"D", KeyD},
     {"F", KeyF},           {"Left Shift", KeyLeftShift},
@@ -24,7 +24,7 @@ const KeyCase GameKeys[] = {
 };
 
 TEST_F(SdlInputTest, EachKeyLandsOnItsDirectInputCodeAlone) {
-    for (const KeyCase& key : GameKeys) {
+    for (const KeyCase& key : kGameKeys) {
         ASSERT_EQ(SdlTestPushKey(key.name, 1), 0) << key.name;
         KitProcessMessages();
         char keys[256];

@@ -34,8 +34,8 @@ struct Rgb {
 
 // The test movies (tools/make_test_movie.cpp): a 64 x 48 picture inside a green
 // border; the top half grey, lighter each frame; the bottom half red | blue.
-constexpr Rgb Red{254, 0, 0};
-constexpr Rgb Blue{0, 0, 255};
+constexpr Rgb kRed{254, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
 
 Rgb GreyOfFrame(int k) {
     int v = (298 * (40 + 18 * k - 16) + 128) >> 8;
@@ -77,10 +77,10 @@ TEST(TheoraMovieTest, EverySubsamplingDecodesThePictureRegion) {
         // grey half on top.
         ExpectColour(rgba, 0, 0, GreyOfFrame(0));
         ExpectColour(rgba, 63, 0, GreyOfFrame(0));
-        ExpectColour(rgba, 0, 47, Red);
-        ExpectColour(rgba, 63, 47, Blue);
-        ExpectColour(rgba, 31, 30, Red);
-        ExpectColour(rgba, 32, 30, Blue);
+        ExpectColour(rgba, 0, 47, kRed);
+        ExpectColour(rgba, 63, 47, kBlue);
+        ExpectColour(rgba, 31, 30, kRed);
+        ExpectColour(rgba, 32, 30, kBlue);
     }
 }
 
@@ -106,7 +106,7 @@ TEST(TheoraMovieTest, FramesFollowTheClockAndTheEndKeepsTheLast) {
         EXPECT_EQ(TheoraFrameAt(movie.get(), step.millis, &rgba), step.result);
         ASSERT_NE(rgba, nullptr);
         ExpectColour(rgba, 10, 10, GreyOfFrame(step.frame));
-        ExpectColour(rgba, 10, 40, Red);
+        ExpectColour(rgba, 10, 40, kRed);
     }
 }
 
