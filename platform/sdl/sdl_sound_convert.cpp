@@ -135,8 +135,9 @@ int ConvertToMixFormat(const SourcePcm& source, uint8_t** out, uint32_t* outByte
     }
     if (channels == 1) MonoToStereo(dest, done);
     const uint32_t bytes = static_cast<uint32_t>(done * kSoundFrameBytes);
-    // Give back what the estimate of the length left unused.
-    if (done < capacity) {
+    // Give back what the estimate of the length left unused, when that is
+    // worth a copy (the estimate is mostly a frame or two over).
+    if (capacity - done > capacity / 8) {
         if (void* exact = SDL_realloc(dest, bytes)) dest = static_cast<int16_t*>(exact);
     }
     *out = reinterpret_cast<uint8_t*>(dest);

@@ -5,6 +5,7 @@
 #include "platform/sdl/sdl_sound_workers.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -91,6 +92,16 @@ void WorkerLoop(WorkPool& pool) {
 // One worker per core. Threads that cannot start are done without: a job no
 // worker takes is decoded by the game's thread when the sound is first used.
 void StartWorkers(WorkPool& pool) {
+    static bool heapKept = false;
+    if (!heapKept) {
+        // Each decode frees a few hundred kilobytes of buffers that the next
+        // one asks for again; by default the C library hands them back to the
+        // system every time, and a third of a short key sound's decoding went
+        // to the page faults of taking them back.
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        mallopt(M_TRIM_THRESHOLD, 8 << 20);
+        heapKept = true;
+    }
     int wanted = static_cast<int>(std::thread::hardware_concurrency());
     if (wanted < 1) wanted = 1;
     if (wanted > kMaxWorkers) wanted = kMaxWorkers;
