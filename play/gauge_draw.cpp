@@ -2,6 +2,7 @@
 // with the combo.
 #include <cstdio>
 
+#include "chart/double_to_int.h"
 #include "platform/kit.h"
 #include "play/gauge_state.h"
 
@@ -23,7 +24,7 @@ int CellImage(int gaugeType, int i, bool lit) {
 void GaugeState::DrawGauge() {
     if (combo >= maxCombo) maxCombo = combo;
 
-    const int lit = static_cast<int>(gauge) / 2;
+    const int lit = TruncateSaturateNanToZero(gauge) / 2;
     for (int i = 1; i <= 50; ++i) {
         KitDrawImage(28 + 7 * i, 382, gaugeCells[CellImage(gaugeType, i, i <= lit)], 0);
     }
