@@ -20,7 +20,7 @@ namespace {
 
 // A bound that keeps a broken or absurd file from asking for gigabytes: no key
 // sound or background track comes near it.
-constexpr long long MaxFileBytes = 256LL << 20;
+constexpr long long kMaxFileBytes = 256LL << 20;
 
 struct MemoryFile {
     const uint8_t* data;
@@ -57,7 +57,7 @@ int ReadWholeFile(const char* path, std::unique_ptr<uint8_t[]>& data, size_t& si
     if (file < 0) return -1;
     struct stat info;
     if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        info.st_size > MaxFileBytes) {
+        info.st_size > kMaxFileBytes) {
         close(file);
         return -1;
     }
