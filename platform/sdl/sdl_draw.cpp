@@ -14,6 +14,7 @@ struct DrawKit {
     int blendStrength = 255;
     unsigned presents = 0;
     unsigned renderedPresents = 0;  // those that rendered the picture anew
+    bool softwareWindow = false;    // the software renderer draws the window
     Uint64 nextPresent = 0;         // performance counter
 };
 
@@ -35,8 +36,10 @@ void HoldToSixtyPerSecond() {
     }
 }
 
-// Copies the back buffer to the window and shows it.
+// Copies the back buffer to the window and shows it. The software renderer's
+// pixels go to the window system on the kit's own thread.
 void ShowBackBuffer(SDL_Renderer* renderer) {
+    if (draw.softwareWindow) SdlWindowUpdateWait();
     SDL_SetRenderTarget(renderer, nullptr);
     int width = 640, height = 480;
     SDL_GetRendererOutputSize(renderer, &width, &height);
@@ -52,7 +55,13 @@ void ShowBackBuffer(SDL_Renderer* renderer) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, draw.backBuffer, nullptr, &shown);
-    SDL_RenderPresent(renderer);
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    if (!draw.softwareWindow || window == nullptr) {
+        SDL_RenderPresent(renderer);
+    } else if (SDL_RenderFlush(renderer) == 0 &&
+               (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0) {
+        SdlWindowUpdateSend(window);
+    }
     SDL_SetRenderTarget(renderer, draw.backBuffer);
 }
 
@@ -73,11 +82,13 @@ int DrawStart() {
     draw.nextPresent = 0;
     SDL_RendererInfo info = {};
     SDL_GetRendererInfo(renderer, &info);
+    draw.softwareWindow = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SdlPresentLogStart(info.name != nullptr ? info.name : "?");
     return 0;
 }
 
 void DrawStop() {
+    SdlWindowUpdateStop();
     SdlPresentLogStop();
     SdlDrawListStop();
     if (draw.backBuffer != nullptr) SDL_DestroyTexture(draw.backBuffer);

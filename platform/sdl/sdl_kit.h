@@ -38,6 +38,13 @@ int SdlBlendStrength();
 // the texture's alpha is to be ignored (transparency off).
 void SdlApplyBlend(SDL_Texture* texture, bool opaqueSource, int blendMode, int blendStrength);
 
+// The software renderer's picture sent to the window on a kit thread
+// (sdl_window_update.cpp): Send hands one update over (after the last one
+// ended), Wait returns once none is in flight, Stop ends the thread.
+void SdlWindowUpdateSend(SDL_Window* window);
+void SdlWindowUpdateWait();
+void SdlWindowUpdateStop();
+
 // The benchmarks' log of presents (sdl_present_log.cpp), kept only when
 // VINDARO_PRESENT_LOG names a file.
 void SdlPresentLogStart(const char* rendererName);

@@ -7,10 +7,19 @@
 
 namespace {
 
-// A new frame: draws recorded from the old one are carried out first.
+// A new frame: draws recorded from the old one are carried out first. The
+// texture keeps the back buffer's pixel format, so that drawing the movie
+// every frame is a plain copy and the format is converted once per frame of
+// the movie instead.
 void Upload(ImageTexture& entry, const unsigned char* rgba) {
     SdlFlushDraws();
-    SDL_UpdateTexture(entry.texture, nullptr, rgba, entry.width * 4);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) == 0) {
+        SDL_ConvertPixels(entry.width, entry.height, SDL_PIXELFORMAT_RGBA32, rgba, entry.width * 4,
+                          SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
+        SDL_UnlockTexture(entry.texture);
+    }
     entry.version = NewPictureVersion();
 }
 
@@ -23,7 +32,7 @@ int LoadMovieTexture(const char* resolvedPath) {
     int index = FreeTexture();
     SDL_Texture* texture = nullptr;
     if (index >= 0 && TheoraSize(movie, &width, &height) == 0 && width > 0 && height > 0) {
-        texture = SDL_CreateTexture(SdlRenderer(), SDL_PIXELFORMAT_RGBA32,
+        texture = SDL_CreateTexture(SdlRenderer(), SDL_PIXELFORMAT_ARGB8888,
                                     SDL_TEXTUREACCESS_STREAMING, width, height);
     }
     if (texture == nullptr) {

@@ -78,6 +78,7 @@ int SdlTestWindowPixel(int x, int y) {
         SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
         return -1;
     }
+    SdlWindowUpdateWait();
     SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer));
     if (surface == nullptr || x >= surface->w || y >= surface->h ||
         surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) {
