@@ -95,9 +95,16 @@ void Add(const DrawCall& call, const char* text, int size) {
     }
 }
 
-void CurrentBlend(DrawCall& call) {
+// A draw of the kind at x, y under the blend mode in force.
+DrawCall NewCall(int kind, int handle, int x, int y) {
+    DrawCall call;
+    call.kind = kind;
+    call.handle = handle;
+    call.x = x;
+    call.y = y;
     call.blendMode = SdlBlendMode();
     call.blendStrength = SdlBlendStrength();
+    return call;
 }
 
 }  // namespace
@@ -114,27 +121,17 @@ void SdlRecordClear() {
 }
 
 void SdlRecordImage(int image, int x, int y, int width, int height, int transparent, int version) {
-    DrawCall call;
-    call.kind = DrawCall::Image;
-    call.handle = image;
-    call.x = x;
-    call.y = y;
+    DrawCall call = NewCall(DrawCall::Image, image, x, y);
     call.width = width;
     call.height = height;
     call.transparent = transparent != 0 ? 1 : 0;
     call.version = version;
-    CurrentBlend(call);
     Add(call, nullptr, 0);
 }
 
 void SdlRecordText(int font, int x, int y, int colour, const char* text, int size) {
-    DrawCall call;
-    call.kind = DrawCall::Text;
-    call.handle = font;
-    call.x = x;
-    call.y = y;
+    DrawCall call = NewCall(DrawCall::Text, font, x, y);
     call.colour = colour;
-    CurrentBlend(call);
     Add(call, text, size);
 }
 
