@@ -86,8 +86,9 @@ double Now() {
 }
 
 // Loads every file, then asks each sound its length, which waits until the
-// sound is ready to play; then releases them all (not timed).
-double LoadThroughKit(const std::vector<std::string>& paths) {
+// sound is ready to play; then releases them all (not timed). *calls: the
+// time spent in KitLoadSound itself, what the loading screen waits for.
+double LoadThroughKit(const std::vector<std::string>& paths, double* calls) {
     static std::vector<int> sounds;
     sounds.clear();
     double start = Now();
@@ -96,6 +97,7 @@ double LoadThroughKit(const std::vector<std::string>& paths) {
         if (sound == -1) std::abort();
         sounds.push_back(sound);
     }
+    *calls = Now() - start;
     for (int sound : sounds) {
         if (SoundFrames(sound) <= 0) std::abort();
     }
@@ -131,27 +133,31 @@ double ReadFiles(const std::vector<std::string>& paths) {
 void CompareKitWith(benchmark::State& state, const std::vector<std::string>& paths,
                     double (*yardstick)(const std::vector<std::string>&), const char* name) {
     SoundStart();
-    LoadThroughKit(paths);  // warm the file cache and the folder listing
+    double calls = 0;
+    LoadThroughKit(paths, &calls);  // warm the file cache and the folder listing
     yardstick(paths);
     double kit = 0;
+    double allCalls = 0;
     double other = 0;
     bool kitFirst = true;
     for (auto _ : state) {
         double kitTime;
         if (kitFirst) {
-            kitTime = LoadThroughKit(paths);
+            kitTime = LoadThroughKit(paths, &calls);
             other += yardstick(paths);
         } else {
             other += yardstick(paths);
-            kitTime = LoadThroughKit(paths);
+            kitTime = LoadThroughKit(paths, &calls);
         }
         kitFirst = !kitFirst;
         kit += kitTime;
+        allCalls += calls;
         state.SetIterationTime(kitTime);
     }
     SoundStop();
     double n = static_cast<double>(state.iterations());
     state.counters["kit_ms"] = 1000 * kit / n;
+    state.counters["calls_ms"] = 1000 * allCalls / n;
     state.counters[name] = 1000 * other / n;
     state.counters["ratio"] = kit / other;
 }
