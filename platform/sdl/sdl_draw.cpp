@@ -52,8 +52,12 @@ void ShowBackBuffer(SDL_Renderer* renderer) {
         shown.h = width * 3 / 4;
         shown.y = (height - shown.h) / 2;
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // Only bars around the picture need clearing; the software renderer's
+    // window, when the picture fills it, is overwritten whole by the copy.
+    if (!draw.softwareWindow || shown.w != width || shown.h != height) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     SDL_RenderCopy(renderer, draw.backBuffer, nullptr, &shown);
     SDL_Window* window = SDL_RenderGetWindow(renderer);
     if (!draw.softwareWindow || window == nullptr) {

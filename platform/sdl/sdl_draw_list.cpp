@@ -82,6 +82,7 @@ void Add(const DrawCall& call, const char* text, int size) {
         pass.complete = false;
         DrawCall alone = call;
         alone.textStart = 0;
+        alone.textSize = size;
         CarryOut(alone, text);
         return;
     }

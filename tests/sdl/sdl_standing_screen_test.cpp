@@ -2,6 +2,7 @@
 // shows keeps the window's picture instead of rendering it again, still takes
 // its time, and any change at all is presented.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/sdl/sdl_kit_fixture.h"
@@ -185,6 +186,37 @@ TEST_F(SdlStandingScreenTest, ImageAndFontReleasedBeforeThePresentStillShow) {
         for (int x = 10; x < 110; ++x) lit += SdlTestWindowPixel(x, y) != 0;
     }
     EXPECT_GT(lit, 50) << "the title is on the window";
+}
+
+TEST_F(SdlStandingScreenTest, PassTooLongToRecordIsDrawnWholeAndAlwaysPresented) {
+    // More draws and text than a pass records: the rest is drawn at once.
+    const std::string longText = "LONG" + std::string(70000, ' ');
+    int font = CreateFontToHandle("MS UI Gothic", 30, -1, 0x22, -1, -1, 0, -1);
+    ASSERT_GT(font, 0);
+    auto pass = [&] {
+        KitPresent();
+        KitClearScreen();
+        for (int i = 0; i < 5000; ++i) KitDrawImage(i % 600, 200 + i / 25, image, 1);
+        KitDrawTextWithFont(10, 10, longText.c_str(), 0xFFFFFF, font, 0, 0);
+        KitDrawImage(620, 460, image, 1);
+    };
+    pass();
+    pass();
+    KitPresent();
+    EXPECT_EQ(SdlTestWindowPixel(51, 203), 0xFF0000) << "an early draw of the long run";
+    EXPECT_EQ(SdlTestWindowPixel(200, 400), 0xFF0000) << "the last draw of the long run";
+    EXPECT_EQ(SdlTestWindowPixel(621, 461), 0xFF0000) << "the draw after the long text";
+    int lit = 0;
+    for (int y = 10; y < 40; ++y) {
+        for (int x = 10; x < 80; ++x) lit += SdlTestWindowPixel(x, y) != 0;
+    }
+    EXPECT_GT(lit, 50) << "the long text shows";
+    const unsigned before = SdlTestRenderedPresents();
+    KitClearScreen();
+    pass();
+    KitPresent();
+    EXPECT_EQ(SdlTestRenderedPresents(), before + 2) << "a pass not recorded whole is presented";
+    KitDeleteFont(font);
 }
 
 TEST_F(SdlStandingScreenTest, WindowEventRendersTheNextPresentAnew) {
