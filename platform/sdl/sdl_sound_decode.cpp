@@ -140,27 +140,55 @@ int WavSampleType(SDL_AudioFormat format, SampleType* type) {
 
 }  // namespace
 
-// The file's bytes; for Ogg Vorbis with its headers read.
+// The file's bytes, its header checked.
 struct SoundSource {
     bool vorbis;
     std::unique_ptr<uint8_t[]> data;
     MemoryFile memory;
-    OggVorbis_File vf;
 };
 
 namespace {
 
-// Reads the three Vorbis headers; the rest of the opening waits for the
-// decoding.
-int OpenVorbis(SoundSource& source) {
-    ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
-    if (ov_test_callbacks(&source.memory, &source.vf, nullptr, 0, callbacks) < 0) return -1;
-    vorbis_info* info = ov_info(&source.vf, -1);
-    if (!info || info->rate <= 0 || info->channels <= 0) {
-        ov_clear(&source.vf);
-        return -1;
+// Checks the first page of the stream: whole, with a good checksum, holding a
+// Vorbis identification header with channels and a rate. The comment and
+// setup headers are read by the decoding, which does the costly part of the
+// opening off the game's thread.
+int CheckVorbisHeader(const uint8_t* data, size_t size) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_page page;
+    size_t fed = 0;
+    int found = 0;
+    // Feeds the file a piece at a time until the first page is whole.
+    while ((found = ogg_sync_pageout(&sync, &page)) == 0 && fed < size) {
+        const size_t piece = size - fed < 4096 ? size - fed : 4096;
+        char* buffer = ogg_sync_buffer(&sync, static_cast<long>(piece));
+        if (!buffer) break;
+        std::memcpy(buffer, data + fed, piece);
+        ogg_sync_wrote(&sync, static_cast<long>(piece));
+        fed += piece;
     }
-    return 0;
+    int status = -1;
+    if (found == 1 && ogg_page_bos(&page)) {
+        ogg_stream_state stream;
+        ogg_stream_init(&stream, ogg_page_serialno(&page));
+        ogg_packet packet;
+        vorbis_info info;
+        vorbis_info_init(&info);
+        vorbis_comment comment;
+        vorbis_comment_init(&comment);
+        if (ogg_stream_pagein(&stream, &page) == 0 && ogg_stream_packetout(&stream, &packet) == 1 &&
+            vorbis_synthesis_idheader(&packet) &&
+            vorbis_synthesis_headerin(&info, &comment, &packet) == 0 && info.channels > 0 &&
+            info.rate > 0) {
+            status = 0;
+        }
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+        ogg_stream_clear(&stream);
+    }
+    ogg_sync_clear(&sync);
+    return status;
 }
 
 // SDL's loader reads the samples as they are in the file (it decodes the
@@ -189,7 +217,6 @@ int DecodeWav(const SoundSource& source, uint8_t** pcm, uint32_t* bytes) {
 // Decodes into interleaved floats: one channel for a mono file, else the
 // front pair; then converts.
 int DecodeVorbis(OggVorbis_File& vf, uint8_t** pcm, uint32_t* bytes) {
-    if (ov_test_open(&vf) < 0) return -1;
     vorbis_info* info = ov_info(&vf, -1);
     if (!info || info->rate <= 0 || info->channels <= 0) return -1;
     const long rate = info->rate;
@@ -261,10 +288,9 @@ int OpenSoundSource(const char* resolvedPath, SoundSource** source) {
         status = CheckWavHeader(bytes, size);
     } else if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) {
         opened->vorbis = true;
-        status = OpenVorbis(*opened);
+        status = CheckVorbisHeader(bytes, size);
     }
     if (status != 0) {
-        opened->vorbis = false;  // nothing of it is open
         CloseSoundSource(opened);
         return -1;
     }
@@ -275,8 +301,17 @@ int OpenSoundSource(const char* resolvedPath, SoundSource** source) {
 int DecodeSoundSource(SoundSource* source, uint8_t** pcm, uint32_t* bytes) {
     *pcm = nullptr;
     *bytes = 0;
-    int status =
-        source->vorbis ? DecodeVorbis(source->vf, pcm, bytes) : DecodeWav(*source, pcm, bytes);
+    int status = -1;
+    if (!source->vorbis) {
+        status = DecodeWav(*source, pcm, bytes);
+    } else {
+        ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
+        OggVorbis_File vf;
+        if (ov_open_callbacks(&source->memory, &vf, nullptr, 0, callbacks) == 0) {
+            status = DecodeVorbis(vf, pcm, bytes);
+            ov_clear(&vf);
+        }
+    }
     CloseSoundSource(source);
     // A file without a single whole sample (cut inside its first page, say)
     // counts as damaged.
@@ -291,7 +326,6 @@ int DecodeSoundSource(SoundSource* source, uint8_t** pcm, uint32_t* bytes) {
 
 void CloseSoundSource(SoundSource* source) {
     if (!source) return;
-    if (source->vorbis) ov_clear(&source->vf);
     delete source;
 }
 
