@@ -6,21 +6,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int OpenRegularFile(const char* path) {
+int OpenRegularFile(const char* path, const struct stat* named, long long* size) {
     if (path == nullptr) return -1;
     struct stat info;
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    if (named == nullptr) {
+        if (stat(path, &info) != 0) return -1;
+        named = &info;
+    }
+    if (!S_ISREG(named->st_mode)) return -1;
     // Opening a FIFO for reading waits for a writer unless O_NONBLOCK is set.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
-    int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    // O_NONBLOCK is the only status flag set at the open, so clearing every
+    // one leaves reads blocking without asking for the flags first.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
         close(fd);
         return -1;
     }
+    if (size != nullptr) *size = static_cast<long long>(info.st_size);
     return fd;
 }
+
+int OpenRegularFile(const char* path) { return OpenRegularFile(path, nullptr, nullptr); }
 
 FILE* OpenRegularStream(const char* path) {
     int fd = OpenRegularFile(path);

@@ -3,6 +3,8 @@
 // game.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 // Opens path (as it stands on this file system) for reading when it names a
@@ -11,6 +13,11 @@
 // in its place meanwhile is refused too. Returns a descriptor (closed on exec,
 // reads blocking as usual), or -1.
 int OpenRegularFile(const char* path);
+
+// The same, for a name the caller has just passed to stat(), with what it
+// gave in *named (when null, asked here), and the size of the file opened in
+// *size (when not null), as the open file itself gave it.
+int OpenRegularFile(const char* path, const struct stat* named, long long* size);
 
 // The same as a stream for binary reading; null when refused.
 FILE* OpenRegularStream(const char* path);

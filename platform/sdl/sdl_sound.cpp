@@ -179,11 +179,12 @@ void SoundStop(void) {
 int KitLoadSound(const char* path, int bufferCount, int /*handle: always a new one*/) {
     if (!path) return -1;
     std::string resolved;
-    if (ResolvePath(path, resolved) != 0) return -1;
+    struct stat named;
+    if (ResolvePath(path, resolved, &named) != 0) return -1;
     // A file that cannot be read or whose header is broken fails here and
     // now; what goes wrong later leaves a sound that plays nothing.
     SoundSource* source = nullptr;
-    if (OpenSoundSource(resolved.c_str(), &source) != 0) return -1;
+    if (OpenSoundSource(resolved.c_str(), &named, &source) != 0) return -1;
     SoundTable& table = Table();
     SoundSlot* slot = TakeFreeSlot(table);
     if (!slot) {

@@ -3,7 +3,6 @@
 #include "platform/sdl/sdl_sound_decode.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
@@ -52,16 +51,16 @@ int MemorySeek(void* source, ogg_int64_t offset, int whence) {
 long MemoryTell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->pos); }
 
 // Reads the whole file; size 0, or anything but a regular file, fails.
-int ReadWholeFile(const char* path, std::unique_ptr<uint8_t[]>& data, size_t& size) {
-    int file = OpenRegularFile(path);
+int ReadWholeFile(const char* path, const struct stat* named, std::unique_ptr<uint8_t[]>& data,
+                  size_t& size) {
+    long long length = 0;
+    int file = OpenRegularFile(path, named, &length);
     if (file < 0) return -1;
-    struct stat info;
-    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        info.st_size > kMaxFileBytes) {
+    if (length <= 0 || length > kMaxFileBytes) {
         close(file);
         return -1;
     }
-    size = static_cast<size_t>(info.st_size);
+    size = static_cast<size_t>(length);
     data.reset(new uint8_t[size]);
     size_t got = 0;
     while (got < size) {
@@ -273,11 +272,11 @@ int DecodeVorbis(OggVorbis_File& vf, uint8_t** pcm, uint32_t* bytes) {
 
 }  // namespace
 
-int OpenSoundSource(const char* resolvedPath, SoundSource** source) {
+int OpenSoundSource(const char* resolvedPath, const struct stat* named, SoundSource** source) {
     *source = nullptr;
     std::unique_ptr<uint8_t[]> data;
     size_t size = 0;
-    if (ReadWholeFile(resolvedPath, data, size) != 0) return -1;
+    if (ReadWholeFile(resolvedPath, named, data, size) != 0) return -1;
     auto* opened = new SoundSource{};
     int status = -1;
     opened->memory = MemoryFile{data.get(), size, 0};
@@ -333,6 +332,6 @@ int DecodeSoundFile(const char* resolvedPath, uint8_t** pcm, uint32_t* bytes) {
     *pcm = nullptr;
     *bytes = 0;
     SoundSource* source = nullptr;
-    if (OpenSoundSource(resolvedPath, &source) != 0) return -1;
+    if (OpenSoundSource(resolvedPath, nullptr, &source) != 0) return -1;
     return DecodeSoundSource(source, pcm, bytes);
 }

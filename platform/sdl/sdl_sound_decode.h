@@ -4,15 +4,18 @@
 // any thread.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 
 // A sound file read into memory whose header has been checked.
 struct SoundSource;
 
 // Reads the file at resolvedPath (a WAV or an Ogg Vorbis file, told apart by
-// its first bytes) and checks its header. Returns 0 with *source (owned by
-// the caller), or -1 for a missing, damaged, empty or non-audio file.
-int OpenSoundSource(const char* resolvedPath, SoundSource** source);
+// its first bytes) and checks its header. named: what stat() just gave for
+// that name, or null to ask here. Returns 0 with *source (owned by the
+// caller), or -1 for a missing, damaged, empty or non-audio file.
+int OpenSoundSource(const char* resolvedPath, const struct stat* named, SoundSource** source);
 
 // Decodes the sound and releases the source. Returns 0 with *pcm
 // (SDL_malloc'd, owned by the caller) and *bytes; -1, with *pcm null, when not
