@@ -323,6 +323,9 @@ TEST_F(SoundTest, ARateChangeKeepsTheToneAndAddsNoMirrorImage) {
     const Case cases[] = {
         {"22.05 kHz", 22050, 5000, 17050},
         {"11.025 kHz", 11025, 3000, 8025},
+        // The top of the band the filter keeps: eight tenths of Nyquist.
+        {"22.05 kHz, top of the band", 22050, 8800, 13250},
+        {"11.025 kHz, top of the band", 11025, 4400, 6625},
     };
     const double pi = 3.14159265358979323846;
     const double amplitude = 16000;
