@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 int OpenRegularFile(const char* path, const struct stat* named, long long* size) {
     if (path == nullptr) return -1;
     struct stat info;
@@ -35,4 +37,25 @@ FILE* OpenRegularStream(const char* path) {
     FILE* stream = fdopen(fd, "rb");
     if (stream == nullptr) close(fd);
     return stream;
+}
+
+int ReadRegularFile(const char* path, const struct stat* named, long long maxBytes,
+                    std::vector<unsigned char>& bytes) {
+    long long length = 0;
+    int fd = OpenRegularFile(path, named, &length);
+    if (fd < 0) return -1;
+    if (length <= 0 || length > maxBytes) {
+        close(fd);
+        return -1;
+    }
+    bytes.resize(static_cast<size_t>(length));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    return got == bytes.size() ? 0 : -1;
 }

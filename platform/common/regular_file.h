@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <vector>
 
 // Opens path (as it stands on this file system) for reading when it names a
 // regular file. Nothing on the way can block: the name is checked, opened
@@ -21,3 +22,8 @@ int OpenRegularFile(const char* path, const struct stat* named, long long* size)
 
 // The same as a stream for binary reading; null when refused.
 FILE* OpenRegularStream(const char* path);
+
+// Reads the whole regular file at path (named as above) into bytes. An empty
+// file, or one of more than maxBytes, fails. Returns 0 or -1.
+int ReadRegularFile(const char* path, const struct stat* named, long long maxBytes,
+                    std::vector<unsigned char>& bytes);

@@ -62,24 +62,14 @@ bool PngIsWhole(const std::vector<unsigned char>& file) {
     return false;
 }
 
-bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes) {
-    FILE* file = OpenRegularStream(path);
-    if (file == nullptr) return false;
-    bool ok = fseek(file, 0, SEEK_END) == 0;
-    long size = ok ? ftell(file) : -1;
-    // No picture of the game comes near 256 MB; a bigger file is no image.
-    ok = size > 0 && size < (1L << 28) && fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    fclose(file);
-    return ok;
-}
+// No picture of the game comes near 256 MB; a bigger file is no image.
+constexpr long long kMaxImageFileBytes = (1LL << 28) - 1;
 
 SDL_Surface* DecodeImage(const char* resolvedPath) {
     std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(resolvedPath, bytes) || !PngIsWhole(bytes)) return nullptr;
+    if (ReadRegularFile(resolvedPath, nullptr, kMaxImageFileBytes, bytes) != 0 ||
+        !PngIsWhole(bytes))
+        return nullptr;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     return source != nullptr ? IMG_Load_RW(source, 1) : nullptr;
 }

@@ -3,14 +3,11 @@
 #include "platform/sdl/sdl_sound_decode.h"
 
 #include <SDL.h>
-#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <utility>
+#include <vector>
 
 #include "platform/common/regular_file.h"
 #include "platform/sdl/sdl_sound_convert.h"
@@ -49,29 +46,6 @@ int MemorySeek(void* source, ogg_int64_t offset, int whence) {
 }
 
 long MemoryTell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->pos); }
-
-// Reads the whole file; size 0, or anything but a regular file, fails.
-int ReadWholeFile(const char* path, const struct stat* named, std::unique_ptr<uint8_t[]>& data,
-                  size_t& size) {
-    long long length = 0;
-    int file = OpenRegularFile(path, named, &length);
-    if (file < 0) return -1;
-    if (length <= 0 || length > kMaxFileBytes) {
-        close(file);
-        return -1;
-    }
-    size = static_cast<size_t>(length);
-    data.reset(new uint8_t[size]);
-    size_t got = 0;
-    while (got < size) {
-        ssize_t n = read(file, data.get() + got, size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    close(file);
-    return got == size ? 0 : -1;
-}
 
 inline uint32_t LittleEndian(const uint8_t* p, int bytes) {
     uint32_t value = 0;
@@ -142,7 +116,7 @@ int WavSampleType(SDL_AudioFormat format, SampleType* type) {
 // The file's bytes, its header checked.
 struct SoundSource {
     bool vorbis;
-    std::unique_ptr<uint8_t[]> data;
+    std::vector<unsigned char> data;
     MemoryFile memory;
 };
 
@@ -274,14 +248,15 @@ int DecodeVorbis(OggVorbis_File& vf, uint8_t** pcm, uint32_t* bytes) {
 
 int OpenSoundSource(const char* resolvedPath, const struct stat* named, SoundSource** source) {
     *source = nullptr;
-    std::unique_ptr<uint8_t[]> data;
-    size_t size = 0;
-    if (ReadWholeFile(resolvedPath, named, data, size) != 0) return -1;
     auto* opened = new SoundSource{};
+    if (ReadRegularFile(resolvedPath, named, kMaxFileBytes, opened->data) != 0) {
+        CloseSoundSource(opened);
+        return -1;
+    }
+    const size_t size = opened->data.size();
+    const uint8_t* bytes = opened->data.data();
+    opened->memory = MemoryFile{bytes, size, 0};
     int status = -1;
-    opened->memory = MemoryFile{data.get(), size, 0};
-    opened->data = std::move(data);
-    const uint8_t* bytes = opened->data.get();
     if (size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 &&
         std::memcmp(bytes + 8, "WAVE", 4) == 0) {
         status = CheckWavHeader(bytes, size);
