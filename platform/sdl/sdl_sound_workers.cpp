@@ -64,7 +64,12 @@ void WorkerLoop(WorkPool& pool) {
     for (;;) {
         int slot = PopQueued(pool);
         if (slot < 0) {
-            if (pool.stopping) return;
+            if (pool.stopping) {
+                // SDL's WAV loader may leave an error text in this thread's
+                // storage; SDL frees it only for threads it made itself.
+                SDL_TLSCleanup();
+                return;
+            }
             ++pool.idle;
             pool.workReady.wait(hold);
             --pool.idle;
