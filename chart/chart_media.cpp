@@ -1,6 +1,7 @@
 // chart_media.cpp -- after the chart's lines: the key-sound check, the BGM
-// order, the images and key sounds behind progress texts, the bar lines, the
-// note totals and the summary that waits for any input.
+// order, the images and key sounds behind progress texts (the summary waits
+// for the last key sound), the bar lines, the note totals and the summary
+// that waits for any input.
 #include <cstdlib>
 #include <string>
 
@@ -48,6 +49,17 @@ void LoadKeySounds(ChartData& chart, const std::string& folder) {
     }
 }
 
+// The kit decodes key sounds while the chart goes on loading. A chart counts
+// as loaded only once every one of them is ready, so that no sound of the
+// play starts late; meanwhile the progress shows the slot waited for.
+void WaitForKeySounds(const ChartData& chart) {
+    for (int i = 0; i <= chart.wavMaxIndex; i++) {
+        while (KitSoundDecoding(chart.wavHandles[i]) != 0) {
+            ShowProgress("wav/oggファイルをロードしています　%d / %d", i, chart.wavMaxIndex);
+        }
+    }
+}
+
 }  // namespace
 
 int LoadChartMedia(ChartData& chart, const char* folderText) {
@@ -67,6 +79,7 @@ int LoadChartMedia(ChartData& chart, const char* folderText) {
 
     LoadImages(chart, folder);
     LoadKeySounds(chart, folder);
+    WaitForKeySounds(chart);
 
     // Bar lines 0 to measure; the starts are added up once, as for the notes.
     double starts[kMaxMeasures];

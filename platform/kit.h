@@ -159,9 +159,18 @@ int KitSetDefaultFontType(int fontType);
 */
 
 // Loads a WAV or Ogg Vorbis file, decoded whole into memory, with
-// bufferCount play buffers; handle: -1 (a new one). Returns the sound handle,
-// -1 when the file cannot be loaded (at once for anything but a regular file).
+// bufferCount play buffers; handle: -1 (a new one). Returns the sound handle
+// once the file's header is checked, -1 when the file cannot be loaded (at
+// once for anything but a regular file). The samples may still be decoding
+// when it returns (KitSoundDecoding tells); a sound whose samples turn out
+// not to decode keeps its handle and plays nothing.
 int KitLoadSound(const char* path, int bufferCount, int handle);
+
+// Non-zero while the sound's samples are still being decoded; 0 once it is
+// ready to play (also when its decoding failed) and for a handle that names
+// no sound. A sound played, stopped or asked for while decoding is waited for
+// there and then.
+int KitSoundDecoding(int sound);
 
 // Plays the sound from the start on its next buffer in turn, cutting what
 // that buffer still played. background: 1 (return at once); fromStart: 1.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# make_sound_fixtures.sh -- writes the short Ogg Vorbis key sounds that the SDL
-# kit's sound tests and benchmark load (tests/data/sdl/key_*.ogg): decaying
+# make_sound_fixtures.sh -- writes the Ogg Vorbis sounds that the SDL kit's
+# sound tests and benchmark load (tests/data/sdl/key_*.ogg, bgm_long.ogg):
 # tones as WAV, encoded with oggenc. Usage: tools/make_sound_fixtures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,4 +33,23 @@ key_stereo 44100 2 0.5 660
 key_tick 44100 2 0.08 1760
 key_22k 22050 1 0.4 330
 LIST
-ls -l "$out"/key_*.ogg
+
+# A background sound as long as a song's: two steady tones, one swelling, so
+# that its decoding takes a while (bgm_long.ogg).
+python3 - "$tmp/bgm_long.wav" <<'PY'
+import math, struct, sys, wave
+rate, seconds = 44100, 32
+with wave.open(sys.argv[1], "wb") as w:
+    w.setnchannels(2)
+    w.setsampwidth(2)
+    w.setframerate(rate)
+    data = bytearray()
+    for i in range(rate * seconds):
+        t = i / rate
+        v = int(8000 * math.sin(2 * math.pi * 220 * t) +
+                4000 * math.sin(2 * math.pi * 331 * t) * math.sin(2 * math.pi * 0.5 * t))
+        data += struct.pack("<hh", v, -v)
+    w.writeframes(bytes(data))
+PY
+oggenc -Q -q 0 -o "$out/bgm_long.ogg" "$tmp/bgm_long.wav"
+ls -l "$out"/key_*.ogg "$out"/bgm_long.ogg

@@ -135,6 +135,9 @@ int KitLoadSound(const char* path, int bufferCount, int /*handle*/) {
     return handle;
 }
 
+// Sounds load whole at once here: none is ever still decoding.
+int KitSoundDecoding(int /*sound*/) { return 0; }
+
 int KitPlaySound(int sound, int background, int fromStart) {
     ScriptCall& call = RecordCall(ScriptOp::PlaySound);
     call.handle = sound;

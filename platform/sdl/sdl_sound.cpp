@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <string>
+#include <unordered_map>
 
 #include "platform/common/path_resolve.h"
 #include "platform/kit.h"
@@ -35,11 +36,24 @@ struct PlayBuffer {
     unsigned order;  // the order number of that play
 };
 
+// The samples of one file, shared by every slot that names it: a chart often
+// names one file from several slots, and some from a thousand.
+struct DecodedFile {
+    int users;      // slots that name it; 0: the entry is free
+    bool decoding;  // its samples are still with the workers, under its index
+    uint8_t* pcm;   // once decoded; null when decoding failed
+    uint32_t bytes;
+    // What it was decoded from: a file changed since is decoded anew.
+    std::string path;
+    off_t size;
+    struct timespec modified;
+};
+
 struct SoundSlot {
     int handle;  // 0 while the slot is free
     int generation;
-    bool decoding;     // its samples are still with the workers
-    Mix_Chunk* chunk;  // null once decoding failed: the sound plays nothing
+    int file;          // its DecodedFile
+    Mix_Chunk* chunk;  // over the file's samples; null until they are in place
     int bufferCount;
     int nextBuffer;
     PlayBuffer buffers[kMaxSoundBuffers];
@@ -58,7 +72,10 @@ struct SoundTable {
     unsigned playOrder;
     int loadedCount;
     int searchFrom;
+    int nextFile;  // files are only released all at once
     SoundSlot slots[kMaxSounds];
+    DecodedFile files[kMaxSounds];
+    std::unordered_map<std::string, int> fileByPath;  // the newest entry of each path
     ChannelOwner owners[kMaxChannels];
 };
 
@@ -77,21 +94,45 @@ SoundSlot* FindSound(SoundTable& table, int handle) {
 // sound still being decoded waits for it.
 SoundSlot* ReadySound(SoundTable& table, int handle) {
     SoundSlot* slot = FindSound(table, handle);
-    if (!slot || !slot->decoding) return slot;
-    slot->decoding = false;
-    uint8_t* pcm = nullptr;
-    uint32_t bytes = 0;
-    SoundWorkTake(static_cast<int>(slot - table.slots), &pcm, &bytes);
-    if (!pcm) return slot;
-    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-    if (!chunk) {
-        SDL_free(pcm);
-        return slot;
+    if (!slot || slot->chunk) return slot;
+    DecodedFile& file = table.files[slot->file];
+    if (file.decoding) {
+        file.decoding = false;
+        SoundWorkTake(slot->file, &file.pcm, &file.bytes);
     }
-    // allocated 1: Mix_FreeChunk frees the samples with SDL_free.
-    *chunk = Mix_Chunk{1, pcm, bytes, MIX_MAX_VOLUME};
+    if (!file.pcm) return slot;
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!chunk) return slot;
+    // allocated 0: the samples stay with the file when the chunk goes.
+    *chunk = Mix_Chunk{0, file.pcm, file.bytes, MIX_MAX_VOLUME};
     slot->chunk = chunk;
     return slot;
+}
+
+// The entry of a file decoded (or being decoded) from the same path, size and
+// modification time, or -1.
+int FindDecodedFile(const SoundTable& table, const std::string& path, const struct stat& named) {
+    auto found = table.fileByPath.find(path);
+    if (found == table.fileByPath.end()) return -1;
+    const DecodedFile& file = table.files[found->second];
+    bool same = file.size == named.st_size && file.modified.tv_sec == named.st_mtim.tv_sec &&
+                file.modified.tv_nsec == named.st_mtim.tv_nsec;
+    return same ? found->second : -1;
+}
+
+// A new entry for the file, its samples to come from the workers; -1 when the
+// table is full.
+int AddDecodedFile(SoundTable& table, const std::string& path, const struct stat& named) {
+    if (table.nextFile >= kMaxSounds) return -1;
+    int index = table.nextFile++;
+    DecodedFile& file = table.files[index];
+    file = DecodedFile{};
+    file.decoding = true;
+    file.path = path;
+    file.size = named.st_size;
+    file.modified = named.st_mtim;
+    table.fileByPath[path] = index;
+    return index;
 }
 
 SoundSlot* TakeFreeSlot(SoundTable& table) {
@@ -146,6 +187,16 @@ void ReleaseSlot(SoundSlot& slot) {
     slot.generation = generation;
 }
 
+// Every slot is released first: no chunk plays the samples any more.
+void ReleaseFiles(SoundTable& table) {
+    for (int i = 0; i < table.nextFile; ++i) {
+        SDL_free(table.files[i].pcm);
+        table.files[i] = DecodedFile{};
+    }
+    table.nextFile = 0;
+    table.fileByPath.clear();
+}
+
 }  // namespace
 
 int SoundStart(void) {
@@ -181,18 +232,26 @@ int KitLoadSound(const char* path, int bufferCount, int /*handle: always a new o
     std::string resolved;
     struct stat named;
     if (ResolvePath(path, resolved, &named) != 0) return -1;
-    // A file that cannot be read or whose header is broken fails here and
-    // now; what goes wrong later leaves a sound that plays nothing.
-    SoundSource* source = nullptr;
-    if (OpenSoundSource(resolved.c_str(), &named, &source) != 0) return -1;
     SoundTable& table = Table();
-    SoundSlot* slot = TakeFreeSlot(table);
-    if (!slot) {
-        CloseSoundSource(source);
-        return -1;
+    int file = FindDecodedFile(table, resolved, named);
+    if (file < 0) {
+        // Past the chart's share of memory, no new file is decoded.
+        if (SoundWorkDecodedBytes() >= SoundWorkDecodedLimit()) return -1;
+        // A file that cannot be read or whose header is broken fails here
+        // and now; what goes wrong later leaves a sound that plays nothing.
+        SoundSource* source = nullptr;
+        if (OpenSoundSource(resolved.c_str(), &named, &source) != 0) return -1;
+        if (table.loadedCount == kMaxSounds ||
+            (file = AddDecodedFile(table, resolved, named)) < 0) {
+            CloseSoundSource(source);
+            return -1;
+        }
+        SoundWorkSubmit(file, source);
     }
-    slot->decoding = true;
-    SoundWorkSubmit(static_cast<int>(slot - table.slots), source);
+    SoundSlot* slot = TakeFreeSlot(table);
+    if (!slot) return -1;  // the file has a slot already, or is not added
+    slot->file = file;
+    ++table.files[file].users;
     slot->bufferCount = bufferCount < 1                  ? 1
                         : bufferCount > kMaxSoundBuffers ? kMaxSoundBuffers
                                                          : bufferCount;
@@ -200,6 +259,16 @@ int KitLoadSound(const char* path, int bufferCount, int /*handle: always a new o
     for (PlayBuffer& buffer : slot->buffers) buffer = PlayBuffer{-1, 0};
     ++table.loadedCount;
     return slot->handle;
+}
+
+int KitSoundDecoding(int sound) {
+    SoundTable& table = Table();
+    SoundSlot* slot = FindSound(table, sound);
+    if (!slot || !table.files[slot->file].decoding) return 0;
+    if (SoundWorkBusy(slot->file)) return 1;
+    // Done: its samples are put in place now, so its first play finds them.
+    ReadySound(table, sound);
+    return 0;
 }
 
 int KitPlaySound(int sound, int /*background: always*/, int /*fromStart: always*/) {
@@ -238,6 +307,7 @@ int KitDeleteAllSounds(void) {
     for (SoundSlot& slot : table.slots) {
         if (slot.handle != 0) ReleaseSlot(slot);
     }
+    ReleaseFiles(table);
     for (ChannelOwner& owner : table.owners) owner = ChannelOwner{};
     table.loadedCount = 0;
     return 0;
@@ -294,3 +364,9 @@ int SoundDecodeHere(const char* path, std::vector<uint8_t>& samples) {
 int SoundDecodesPending(void) { return SoundWorkPending(); }
 
 int SoundWorkerThreads(void) { return SoundWorkThreads(); }
+
+int SoundUsesThatWaited(void) { return SoundWorkWaitedTakes(); }
+
+long long SoundDecodedBytes(void) { return SoundWorkDecodedBytes(); }
+
+void SoundSetDecodedLimit(long long bytes) { SoundWorkSetDecodedLimit(bytes); }

@@ -38,6 +38,17 @@ int SoundDecodesPending(void);
 // The kit's decoding threads running now.
 int SoundWorkerThreads(void);
 
+// Uses of a sound (a play, a stop, a query above), since start-up, that found
+// it still being decoded and so waited for it on the calling thread.
+int SoundUsesThatWaited(void);
+
 // Decodes an Ogg Vorbis file with libvorbisfile alone into memory (the
 // yardstick of the loader's speed). Returns the frames decoded, -1 on failure.
 long SoundReferenceDecode(const char* path);
+
+// Decoded samples the loaded sounds hold, each file counted once, in bytes.
+long long SoundDecodedBytes(void);
+
+// Sets the most decoded samples the sounds may hold (kMaxDecodedBytes from
+// the start), so that a test reaches it with a few sounds.
+void SoundSetDecodedLimit(long long bytes);

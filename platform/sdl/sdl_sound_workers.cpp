@@ -29,9 +29,14 @@ struct WorkPool {
     std::condition_variable workReady;  // a job was queued, or the threads are to end
     std::condition_variable jobDone;
     bool stopping = false;
-    int idle = 0;     // workers waiting for a job
-    int running = 0;  // jobs a worker decodes now
-    int queued = 0;   // jobs waiting
+    int idle = 0;         // workers waiting for a job
+    int running = 0;      // jobs a worker decodes now
+    int queued = 0;       // jobs waiting
+    int waitedTakes = 0;  // takes that found their job not done yet
+    // Samples decoded since the last cancel, the sounds of one chart, and
+    // the most they may come to.
+    long long decodedBytes = 0;
+    long long decodedLimit = kMaxDecodedBytes;
     // Slots in the order queued. A slot that the game's thread took back is
     // no longer Queued and is passed over; each slot is queued at most once
     // between two cancels, so the ring never overflows.
@@ -57,6 +62,21 @@ int PopQueued(WorkPool& pool) {
         if (pool.jobs[slot].state == JobState::Queued) return slot;
     }
     return -1;
+}
+
+// Counts a decoded sound against the limit, or drops it when it would pass
+// the limit: that sound then plays nothing, and the limit counts as reached,
+// so that no further file is loaded. Called with the lock held.
+void CountDecoded(WorkPool& pool, uint8_t** pcm, uint32_t* bytes) {
+    if (*pcm == nullptr) return;
+    if (pool.decodedBytes + *bytes > pool.decodedLimit) {
+        SDL_free(*pcm);
+        *pcm = nullptr;
+        *bytes = 0;
+        pool.decodedBytes = pool.decodedLimit;
+        return;
+    }
+    pool.decodedBytes += *bytes;
 }
 
 void WorkerLoop(WorkPool& pool) {
@@ -86,6 +106,7 @@ void WorkerLoop(WorkPool& pool) {
         uint32_t bytes = 0;
         DecodeSoundSource(source, &pcm, &bytes);
         hold.lock();
+        CountDecoded(pool, &pcm, &bytes);
         job.pcm = pcm;
         job.bytes = bytes;
         job.state = JobState::Done;
@@ -153,6 +174,7 @@ void SoundWorkTake(int slot, uint8_t** pcm, uint32_t* bytes) {
     WorkPool& pool = Pool();
     std::unique_lock<std::mutex> hold(pool.lock);
     Job& job = pool.jobs[slot];
+    if (job.state == JobState::Queued || job.state == JobState::Running) ++pool.waitedTakes;
     if (job.state == JobState::Queued) {
         // Nobody has begun it: quicker here than behind the whole queue.
         SoundSource* source = job.source;
@@ -160,6 +182,8 @@ void SoundWorkTake(int slot, uint8_t** pcm, uint32_t* bytes) {
         --pool.queued;
         hold.unlock();
         DecodeSoundSource(source, pcm, bytes);
+        hold.lock();
+        CountDecoded(pool, pcm, bytes);
         return;
     }
     pool.jobDone.wait(hold, [&job] { return job.state != JobState::Running; });
@@ -182,6 +206,7 @@ void SoundWorkCancelAll() {
     pool.queueCount = 0;
     pool.queued = 0;
     pool.jobDone.wait(hold, [&pool] { return pool.running == 0; });
+    pool.decodedBytes = 0;
     for (Job& job : pool.jobs) {
         if (job.state == JobState::Done) SDL_free(job.pcm);
         job = Job{};
@@ -201,6 +226,16 @@ void SoundWorkStop() {
     pool.stopping = false;
 }
 
+bool SoundWorkBusy(int slot) {
+    if (slot < 0 || slot >= kMaxSounds) return false;
+    WorkPool& pool = Pool();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    const Job& job = pool.jobs[slot];
+    // A job that no worker can take is decoded by whoever takes it.
+    if (job.state == JobState::Queued) return pool.threadCount > 0;
+    return job.state == JobState::Running;
+}
+
 int SoundWorkPending() {
     WorkPool& pool = Pool();
     std::lock_guard<std::mutex> hold(pool.lock);
@@ -208,3 +243,27 @@ int SoundWorkPending() {
 }
 
 int SoundWorkThreads() { return Pool().threadCount; }
+
+int SoundWorkWaitedTakes() {
+    WorkPool& pool = Pool();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    return pool.waitedTakes;
+}
+
+long long SoundWorkDecodedBytes() {
+    WorkPool& pool = Pool();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    return pool.decodedBytes;
+}
+
+long long SoundWorkDecodedLimit() {
+    WorkPool& pool = Pool();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    return pool.decodedLimit;
+}
+
+void SoundWorkSetDecodedLimit(long long bytes) {
+    WorkPool& pool = Pool();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    pool.decodedLimit = bytes;
+}

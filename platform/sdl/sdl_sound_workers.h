@@ -10,6 +10,11 @@
 // Slots of the sound table, and so the most jobs at once.
 constexpr int kMaxSounds = 8192;
 
+// The most decoded samples the sounds of one chart may hold: about 100
+// minutes at 44.1 kHz stereo, far past any real song, whose key sounds and
+// background sounds come to a few minutes.
+constexpr long long kMaxDecodedBytes = 1LL << 30;
+
 // Queues the decoding of the source for the sound in slot (0 to
 // kMaxSounds - 1, with no job of its own yet); takes the source over.
 void SoundWorkSubmit(int slot, SoundSource* source);
@@ -19,8 +24,19 @@ void SoundWorkSubmit(int slot, SoundSource* source);
 // *pcm (SDL_malloc'd, passed to the caller) is null when decoding failed.
 void SoundWorkTake(int slot, uint8_t** pcm, uint32_t* bytes);
 
+// True while a worker has the job of slot queued or decodes it: a take would
+// wait for it.
+bool SoundWorkBusy(int slot);
+
+// Samples decoded and kept since the last cancel, and their limit: a decode
+// that would pass it is dropped, and its sound plays nothing.
+long long SoundWorkDecodedBytes();
+long long SoundWorkDecodedLimit();
+void SoundWorkSetDecodedLimit(long long bytes);  // tests
+
 // Drops the jobs not begun, waits for those being decoded and frees every
-// result not taken: afterwards no worker is busy.
+// result not taken: afterwards no worker is busy, and no sample counts
+// against the limit.
 void SoundWorkCancelAll();
 
 // Cancels every job and ends the threads (they start again with the next job).
@@ -31,3 +47,7 @@ int SoundWorkPending();
 
 // Worker threads running.
 int SoundWorkThreads();
+
+// Takes, since start-up, that found their sound not decoded yet and waited
+// for it or decoded it there.
+int SoundWorkWaitedTakes();

@@ -244,7 +244,28 @@ TEST_F(KitContract, HandlesThatNameNoSoundDoNothing) {
     for (int handle : {0, -1, 123456}) {
         EXPECT_EQ(KitPlaySound(handle, 1, 1), -1) << handle;
         EXPECT_EQ(KitStopSound(handle), -1) << handle;
+        EXPECT_EQ(KitSoundDecoding(handle), 0) << handle;
     }
+}
+
+TEST_F(KitContract, ASoundWhoseHeaderPassesButWhoseSamplesDoNotKeepsItsHandle) {
+    // The Vorbis identification page of a real file, then bytes that are no
+    // Ogg page at all.
+    const std::string ogg = ReadBytes(KitFixture("tiny.ogg"));
+    ASSERT_GT(ogg.size(), 27u);
+    size_t firstPage = 27 + static_cast<unsigned char>(ogg[26]);
+    for (size_t i = 0; i < static_cast<unsigned char>(ogg[26]); ++i) {
+        firstPage += static_cast<unsigned char>(ogg[27 + i]);
+    }
+    ASSERT_LT(firstPage, ogg.size());
+    const std::string path =
+        folder_.Write("broken.ogg", ogg.substr(0, firstPage) + std::string(4000, '\x5A'));
+    const int sound = KitLoadSound(path.c_str(), 3, -1);
+    ASSERT_GT(sound, 0);
+    // Its decoding ends, in failure; it then plays nothing, and harmlessly.
+    while (KitSoundDecoding(sound) != 0) KitWait(1);
+    KitPlaySound(sound, 1, 1);
+    EXPECT_EQ(KitStopSound(sound), 0);
 }
 
 TEST_F(KitContract, FontsAreMadeAlsoForAFaceThatIsMissing) {
