@@ -43,6 +43,9 @@ struct DrawList {
     Pass current;        // since the last clear
     Pass shown;          // what the window shows
     int carriedOut = 0;  // calls of current already on the back buffer
+    // Something was drawn on the back buffer since the last present: it no
+    // longer holds the shown picture, whatever the calls since the clear.
+    bool drawnSincePresent = false;
     bool flushing = false;
 };
 
@@ -57,6 +60,7 @@ DrawList& List() {
 }
 
 void CarryOut(const DrawCall& call, const char* text) {
+    list->drawnSincePresent = true;
     if (call.kind == DrawCall::Clear) {
         SDL_Renderer* renderer = SdlRenderer();
         if (renderer == nullptr) return;
@@ -148,10 +152,10 @@ void SdlFlushDraws() {
 
 bool SdlKeepShownPicture() {
     DrawList& l = List();
-    if (!l.current.Same(l.shown)) return false;
-    // Untouched since the last present, the back buffer already holds the
-    // shown picture; a pass read back part-way is finished instead.
-    if (l.carriedOut > 0) SdlFlushDraws();
+    // Only a back buffer untouched since the last present still holds the
+    // shown picture; one drawn on part-way (a readback, an image or a font
+    // released mid-pass) is rendered in full.
+    if (l.drawnSincePresent || !l.current.Same(l.shown)) return false;
     l.carriedOut = l.current.count;
     return true;
 }
@@ -159,6 +163,7 @@ bool SdlKeepShownPicture() {
 void SdlPassShown() {
     DrawList& l = List();
     l.shown.CopyFrom(l.current);
+    l.drawnSincePresent = false;
 }
 
 void SdlForgetShownPicture() {

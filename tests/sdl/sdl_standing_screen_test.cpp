@@ -119,24 +119,63 @@ TEST_F(SdlStandingScreenTest, AnyChangeIsPresented) {
     }
 }
 
+// One pass of a run: its scene, and whether another scene was drawn and
+// carried out on the back buffer earlier in the pass (a picture read back,
+// an image or a font released mid-pass) before this one was cleared and
+// drawn.
+struct Step {
+    Scene scene;
+    bool detour = false;
+};
+
 TEST_F(SdlStandingScreenTest, PictureStaysRightAcrossKeptAndRenderedPasses) {
-    // Pass by pass, the window shows exactly what a plain render shows.
-    Scene a, b;
-    b.imageX = 340;
-    const Scene order[] = {a, a, b, b, b, a, a};
-    for (const Scene& scene : order) {
-        Pass(scene);
+    // After each run of passes, kept or rendered, the window shows exactly
+    // what a render from scratch of the same draws shows.
+    Scene a, b, aOnTop;
+    b.imageX = 540;  // on black, where a draws nothing
+    aOnTop.cleared = false;
+    aOnTop.extraImage = true;
+    const std::vector<Step> runs[] = {
+        {{a}, {a}, {a}},
+        {{a}, {b}, {b}, {a}},
+        {{a}, {a}, {a, true}},
+        {{a}, {a}, {a, true}, {aOnTop}},
+        {{b}, {b}, {b, true}, {b}, {aOnTop}},
+        {{a}, {aOnTop}, {aOnTop}},
+    };
+    for (const std::vector<Step>& run : runs) {
+        std::vector<Scene> sinceClear;  // the scenes drawn since the last clear
+        for (const Step& step : run) {
+            KitPresent();
+            if (step.detour) {
+                KitClearScreen();
+                Draw(step.scene.imageX == b.imageX ? a : b);
+                ASSERT_NE(SdlTestPixel(0, 0), -1);  // carried out to be read back
+            }
+            if (step.scene.cleared) {
+                KitClearScreen();
+                sinceClear.clear();
+            }
+            Draw(step.scene);
+            sinceClear.push_back(step.scene);
+        }
         KitPresent();
         const std::vector<int> seen = WindowPicture();
-        // The same pass once more, read back from the back buffer before its
-        // present: a render from scratch.
+
+        // The reference: the window's picture forgotten, so that its present
+        // renders the same draws from scratch.
+        ASSERT_EQ(SdlTestPushWindowEvent(SdlTestWindowEvent::FocusGained), 0);
+        KitProcessMessages();
         KitClearScreen();
-        Draw(scene);
-        EXPECT_EQ(SdlTestPixel(scene.imageX + 2, 142), 0xFF0000);
+        for (const Scene& scene : sinceClear) Draw(scene);
+        const unsigned rendered = SdlTestRenderedPresents();
         KitPresent();
-        EXPECT_EQ(WindowPicture(), seen);
+        ASSERT_EQ(SdlTestRenderedPresents(), rendered + 1) << "the reference is rendered";
+        const std::vector<int> reference = WindowPicture();
+        int differing = 0;
+        for (size_t i = 0; i < seen.size(); ++i) differing += seen[i] != reference[i];
+        EXPECT_EQ(differing, 0) << "pixels off in run " << (&run - runs);
         KitClearScreen();
-        Draw(scene);
     }
 }
 
