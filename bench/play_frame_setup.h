@@ -33,7 +33,7 @@ struct PlayBench {
     std::unique_ptr<ChartData> chart = std::make_unique<ChartData>();
     std::unique_ptr<GaugeState> gauge = std::make_unique<GaugeState>();
     std::unique_ptr<PlayState> state = std::make_unique<PlayState>();
-    double startScroll = 315.0;
+    double startScroll = kJudgementLine;
 
     // Every lane full (10,000 notes each), 1,000 bar lines, full event lists;
     // with everything still ahead of the line every object goes to the kit.

@@ -4,6 +4,7 @@
 #include "front/select_screen_draw.h"
 #include "platform/kit.h"
 #include "play/key_input.h"
+#include "play/lane_cover.h"
 
 namespace {
 
@@ -29,12 +30,12 @@ bool ApplySelectKeys(MusicSelectState& state, const KeyInput& input, bool& hidde
         if (state.highSpeed < 0.1) state.highSpeed = 0.1;
     }
     if (Pressed(input, KeyX)) {
-        state.laneCover += 10;
-        if (state.laneCover >= 0) state.laneCover = 0;
+        state.laneCover += kLaneCoverStep;
+        if (state.laneCover >= kLaneCoverClosed) state.laneCover = kLaneCoverClosed;
     }
     if (Pressed(input, KeyD)) {
-        state.laneCover -= 10;
-        if (state.laneCover <= -320) state.laneCover = -320;
+        state.laneCover -= kLaneCoverStep;
+        if (state.laneCover <= kLaneCoverOpen) state.laneCover = kLaneCoverOpen;
     }
     if (Pressed(input, KeyC)) {
         state.gaugeType -= 1;

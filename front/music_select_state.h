@@ -5,6 +5,7 @@
 #include <string>
 
 #include "play/gauge_state.h"
+#include "play/lane_cover.h"
 
 constexpr int kMaxMusicEntries = 256;
 
@@ -27,7 +28,7 @@ struct MusicSelectState {
     std::string chosenFolder;
     std::string chosenChartFile;
     double highSpeed = 1.3;
-    int laneCover = -320;
+    int laneCover = kLaneCoverOpen;
     int gaugeType = Easy;
 
     // Reads "files/music.txt" into the song list.

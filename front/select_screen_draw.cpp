@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/kit.h"
+#include "play/lane_cover.h"
 
 // The kit computes colour codes without running, so this is ready before the
 // entry.
@@ -39,7 +40,7 @@ void DrawMusicSelectScreen(const MusicSelectState& state, int titleFont) {
     KitDrawText(10, 60, colour, "Difficulty: %s", entry.difficulty.c_str());
     KitDrawText(10, 110, colour, "HIGHSPEED: %.1f", state.highSpeed);
     // The cover's y runs from -320 (open) to 0; the player sees 0 to 320.
-    KitDrawText(10, 130, colour, "LANECOVER: %d", std::abs(state.laneCover + 320));
+    KitDrawText(10, 130, colour, "LANECOVER: %d", std::abs(state.laneCover - kLaneCoverOpen));
     KitDrawText(10, 150, colour, "GAUGETYPE :");
     if (state.gaugeType >= ExHard && state.gaugeType <= Easy) {
         const GaugeDescription& gauge = kGaugeDescriptions[state.gaugeType];

@@ -4,6 +4,7 @@
 #include "chart/double_to_int.h"
 #include "platform/kit.h"
 #include "play/judgement_line.h"
+#include "play/lane_cover.h"
 #include "play/play.h"
 
 namespace {
@@ -50,8 +51,8 @@ void ApplyTempoEvent(ChartData& chart, PlayState& state) {
 }
 
 void MoveLaneCover(PlayState& state) {
-    if (state.keyInput.holdFrames[KeyUp] == 1) state.laneCoverY -= 10;
-    if (state.keyInput.holdFrames[KeyDown] == 1) state.laneCoverY += 10;
+    if (state.keyInput.holdFrames[KeyUp] == 1) state.laneCoverY -= kLaneCoverStep;
+    if (state.keyInput.holdFrames[KeyDown] == 1) state.laneCoverY += kLaneCoverStep;
 }
 
 void AdvanceScroll(ChartData& chart) { chart.scrollPos += chart.scrollSpeed; }

@@ -9,7 +9,7 @@ namespace {
 // An object is drawn until it is more than 3 pixels past the judgement line
 // (d = kJudgementLine); objects above the screen go to the kit, which clips
 // them.
-constexpr double kLastDrawnDistance = 318.0;
+constexpr double kLastDrawnDistance = kJudgementLine + 3.0;
 constexpr int kLaneLeft = 42;
 }  // namespace
 

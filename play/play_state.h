@@ -3,6 +3,7 @@
 
 #include "chart/chart_data.h"
 #include "play/key_input.h"
+#include "play/lane_cover.h"
 
 // Frames a lane's LED stays lit after a note passes the line.
 constexpr int kLedFrames = 2;
@@ -14,7 +15,7 @@ struct PlayState {
     bool laneLines = true;
     bool lasers = true;
     bool djAuto = false;
-    int laneCoverY = -320;
+    int laneCoverY = kLaneCoverOpen;
     bool eofReached = false;
     int passedNotes = 0;
     int bgmIndex = 0;

@@ -78,26 +78,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int frames = std::atoi(argv[2]) * kFps;
-    th_info info;
-    th_info_init(&info);
-    info.frame_width = kSize;
-    info.frame_height = kSize;
-    info.pic_width = kSize;
-    info.pic_height = kSize;
-    info.pic_x = 0;
-    info.pic_y = 0;
-    info.colorspace = TH_CS_ITU_REC_470BG;
-    info.pixel_fmt = TH_PF_420;
-    info.fps_numerator = kFps;
-    info.fps_denominator = 1;
-    info.aspect_numerator = 1;
-    info.aspect_denominator = 1;
-    info.target_bitrate = 0;
-    info.quality = 30;
-    info.keyframe_granule_shift = 6;
     TheoraWriter writer;
-    const int opened = TheoraOpenWriter(writer, argv[1], info, 0x56494e44);
-    th_info_clear(&info);
+    const TheoraShape shape = {kSize, kSize, kSize, kSize, 0, 0, TH_PF_420, kFps, 30};
+    const int opened = TheoraOpenMovie(writer, argv[1], shape, 0x56494e44);
     if (opened != 0) {
         std::fprintf(stderr, "make_movie: cannot start %s\n", argv[1]);
         return 1;

@@ -42,25 +42,10 @@ Colour ColourAt(int x, int y, int frame) {
 }
 
 int WriteMovie(const std::string& path, th_pixel_fmt format, int frames, int dupAfter, int dups) {
-    th_info info;
-    th_info_init(&info);
-    info.frame_width = kFrameWidth;
-    info.frame_height = kFrameHeight;
-    info.pic_width = kPicWidth;
-    info.pic_height = kPicHeight;
-    info.pic_x = kPicX;
-    info.pic_y = kPicY;
-    info.colorspace = TH_CS_ITU_REC_470BG;
-    info.pixel_fmt = format;
-    info.quality = 63;
-    info.fps_numerator = 10;
-    info.fps_denominator = 1;
-    info.aspect_numerator = 1;
-    info.aspect_denominator = 1;
-    info.keyframe_granule_shift = 6;
     TheoraWriter writer;
-    const int opened = TheoraOpenWriter(writer, path.c_str(), info, 0x5eed);
-    th_info_clear(&info);
+    const TheoraShape shape = {kFrameWidth, kFrameHeight, kPicWidth, kPicHeight, kPicX,
+                               kPicY,       format,       10,        63};
+    const int opened = TheoraOpenMovie(writer, path.c_str(), shape, 0x5eed);
     if (opened != 0) return -1;
 
     const int xdec = (format & 1) ? 0 : 1;

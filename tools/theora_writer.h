@@ -50,6 +50,42 @@ inline int TheoraOpenWriter(TheoraWriter& w, const char* path, th_info& info, in
     return TheoraWritePages(w, true);
 }
 
+// What a movie looks like: a picture of picWidth x picHeight at picX, picY
+// inside coded frames of frameWidth x frameHeight (multiples of 16).
+struct TheoraShape {
+    int frameWidth, frameHeight;
+    int picWidth, picHeight;
+    int picX, picY;
+    th_pixel_fmt format;
+    int fps;
+    int quality;  // 0 to 63
+};
+
+// Opens path for a movie of that shape (square pixels, a key frame at least
+// every 64 frames) and writes its headers. Returns 0 or -1.
+inline int TheoraOpenMovie(TheoraWriter& w, const char* path, const TheoraShape& shape,
+                           int serial) {
+    th_info info;
+    th_info_init(&info);
+    info.frame_width = shape.frameWidth;
+    info.frame_height = shape.frameHeight;
+    info.pic_width = shape.picWidth;
+    info.pic_height = shape.picHeight;
+    info.pic_x = shape.picX;
+    info.pic_y = shape.picY;
+    info.colorspace = TH_CS_ITU_REC_470BG;
+    info.pixel_fmt = shape.format;
+    info.fps_numerator = shape.fps;
+    info.fps_denominator = 1;
+    info.aspect_numerator = 1;
+    info.aspect_denominator = 1;
+    info.quality = shape.quality;
+    info.keyframe_granule_shift = 6;
+    const int opened = TheoraOpenWriter(w, path, info, serial);
+    th_info_clear(&info);
+    return opened;
+}
+
 // Encodes one frame; last marks the movie's final frame.
 inline int TheoraWriteFrame(TheoraWriter& w, th_ycbcr_buffer planes, bool last) {
     if (th_encode_ycbcr_in(w.encoder, planes) != 0) return -1;
