@@ -1,28 +1,19 @@
 // judge_lanes_test.cpp -- passing, DJ AUTO, strikes with their windows and key
 // sounds, and misses, lane by lane, on a chart filled by hand.
-#include <gtest/gtest.h>
-
 #include <initializer_list>
-#include <memory>
 #include <ostream>
 #include <vector>
 
-#include "platform/kit.h"
-#include "platform/scripted/script.h"
-#include "play/play.h"
+#include "play_fixture.h"
 
 namespace {
 
 constexpr double kSpeed = 4.0;  // v, pixels per frame
 
-class JudgeLanesTest : public ::testing::Test {
+class JudgeLanesTest : public PlayRecordsTest {
 protected:
     void SetUp() override {
-        ScriptReset();
-        ASSERT_EQ(KitInit(), 0);
-        chart = std::make_unique<ChartData>();
-        gauge = std::make_unique<GaugeState>();
-        state = std::make_unique<PlayState>();
+        PlayRecordsTest::SetUp();
         chart->scrollSpeed = kSpeed;
         gauge->SetUpGauge(Easy, 0, 100);
     }
@@ -39,7 +30,7 @@ protected:
 
     // Loads a key sound into #WAV index; returns its handle.
     int DefineSound(int index) {
-        chart->wavHandles[index] = KitLoadSound("tests/data/play/key_sound.wav", 3, -1);
+        chart->wavHandles[index] = KitLoadSound("key_sound.wav", 3, -1);
         EXPECT_NE(chart->wavHandles[index], -1);
         return chart->wavHandles[index];
     }
@@ -75,10 +66,6 @@ protected:
         for (int count : gauge->judgeCount) n += count;
         return n;
     }
-
-    std::unique_ptr<ChartData> chart;
-    std::unique_ptr<GaugeState> gauge;
-    std::unique_ptr<PlayState> state;
 };
 
 struct WindowCase {

@@ -8,19 +8,12 @@
 
 namespace {
 
-class ChartEventsTest : public PlayKitTest {
+class ChartEventsTest : public PlayRecordsTest {
 protected:
     void SetUp() override {
-        PlayKitTest::SetUp();
-        chart = std::make_unique<ChartData>();
-        state = std::make_unique<PlayState>();
+        PlayRecordsTest::SetUp();
         chart->highSpeed = 1.0;
         chart->scrollSpeed = 5.0;
-    }
-    void TearDown() override {
-        chart.reset();
-        KitDeleteAllSounds();
-        PlayKitTest::TearDown();
     }
 
     // A fresh sound handle for #WAV slot index.
@@ -45,9 +38,6 @@ protected:
             handles.push_back(call.handle);
         return handles;
     }
-
-    std::unique_ptr<ChartData> chart;
-    std::unique_ptr<PlayState> state;
 };
 
 TEST_F(ChartEventsTest, AnImageAtZeroShowsInTheFirstFrameASoundAtZeroStartsInTheSecond) {

@@ -45,6 +45,29 @@ private:
     std::string previousFolder_;
 };
 
+// The records of one play, made afresh for each test as the play makes them,
+// on a running kit in the fixture folder. The sounds go with the records.
+class PlayRecordsTest : public PlayKitTest {
+protected:
+    void SetUp() override {
+        PlayKitTest::SetUp();
+        chart = std::make_unique<ChartData>();
+        gauge = std::make_unique<GaugeState>();
+        state = std::make_unique<PlayState>();
+    }
+    void TearDown() override {
+        state.reset();
+        gauge.reset();
+        chart.reset();
+        KitDeleteAllSounds();
+        PlayKitTest::TearDown();
+    }
+
+    std::unique_ptr<ChartData> chart;
+    std::unique_ptr<GaugeState> gauge;
+    std::unique_ptr<PlayState> state;
+};
+
 // The texts drawn since the last KitClearScreen: after a play, the result
 // screen's.
 inline std::vector<std::string> TextsSinceLastClear() {

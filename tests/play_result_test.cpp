@@ -5,29 +5,17 @@
 
 namespace {
 
-class ResultScreenTest : public PlayKitTest {
+class ResultScreenTest : public PlayRecordsTest {
 protected:
     void SetUp() override {
-        PlayKitTest::SetUp();
-        chart = std::make_unique<ChartData>();
-        gauge = std::make_unique<GaugeState>();
-        state = std::make_unique<PlayState>();
+        PlayRecordsTest::SetUp();
         ScriptClearCalls();
-    }
-    void TearDown() override {
-        gauge.reset();
-        chart.reset();
-        PlayKitTest::TearDown();
     }
     // Shows the result, leaving it with a key pressed after the wait.
     int Show(int key = KeyV) {
         ScriptTapKey(ScriptMillis() + 5000, key);
         return ShowResult(*chart, *state, *gauge);
     }
-
-    std::unique_ptr<ChartData> chart;
-    std::unique_ptr<GaugeState> gauge;
-    std::unique_ptr<PlayState> state;
 };
 
 TEST_F(ResultScreenTest, OutcomeLine) {

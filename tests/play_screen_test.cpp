@@ -25,13 +25,10 @@ Draw Blend(int mode, int strength) { return {ScriptOp::SetBlendMode, mode, stren
 Draw Text(int x, int y, const std::string& text) { return {ScriptOp::DrawText, x, y, 0, 0, text}; }
 Draw FontText(int x, int y) { return {ScriptOp::DrawTextWithFont, x, y, 0, 0, ""}; }
 
-class PlayScreenTest : public PlayKitTest {
+class PlayScreenTest : public PlayRecordsTest {
 protected:
     void SetUp() override {
-        PlayKitTest::SetUp();
-        chart = std::make_unique<ChartData>();
-        gauge = std::make_unique<GaugeState>();
-        state = std::make_unique<PlayState>();
+        PlayRecordsTest::SetUp();
         gauge->SetUpGauge(Easy, 0, 10);
         LoadPlaySkin(*state);
         ScriptClearCalls();
@@ -41,7 +38,7 @@ protected:
         gauge.reset();
         chart.reset();
         EXPECT_EQ(ScriptLiveImages(), 0);
-        PlayKitTest::TearDown();
+        PlayRecordsTest::TearDown();
     }
 
     // The recorded draws, blend switches and texts, without the gauge's
@@ -77,10 +74,6 @@ protected:
             drawn.push_back({call.x, call.y});
         return drawn;
     }
-
-    std::unique_ptr<ChartData> chart;
-    std::unique_ptr<GaugeState> gauge;
-    std::unique_ptr<PlayState> state;
 };
 
 TEST_F(PlayScreenTest, DrawsTheFifteenElementsInOrder) {
