@@ -1,16 +1,22 @@
 // sdl_instance_lock_test.cpp -- one copy of the game also where the runtime
 // folder is unset, missing or cannot be written: the lock then lives in /tmp,
-// per user. The other copy is a child process.
+// per user. The lock file goes when the kit ends, without ever letting two
+// copies run. The other copy is a child process.
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <string>
 
+#include "platform/sdl/sdl_kit.h"
 #include "tests/child_process.h"
 #include "tests/kit_test_files.h"
 #include "tests/sdl/sdl_kit_fixture.h"
@@ -25,6 +31,16 @@ struct RuntimeCase {
 };
 
 void PrintTo(const RuntimeCase& c, std::ostream* out) { *out << c.name; }
+
+// Waits for child at most ms milliseconds, then kills it.
+void EndWithin(pid_t child, int ms) {
+    int status;
+    for (int i = 0; i < ms / 10 && waitpid(child, &status, WNOHANG) == 0; ++i) usleep(10000);
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+}
 
 // Another copy of the game: a child that starts the kit under title, says
 // how that went, and runs until its release pipe closes.
@@ -68,13 +84,7 @@ struct OtherCopy {
     void End() {
         if (release >= 0) close(release);
         release = -1;
-        if (pid <= 0) return;
-        int status;
-        for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
-        if (waitpid(pid, &status, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
+        if (pid > 0) EndWithin(pid, 10000);
         pid = -1;
     }
     ~OtherCopy() { End(); }
@@ -120,6 +130,11 @@ TEST_P(SdlLockFallbackTest, SecondCopyIsRefused) {
     ASSERT_EQ(first.started, 0) << "the first copy starts";
     EXPECT_EQ(KitInit(), -1) << "a second copy of the same user is refused";
     EXPECT_NE(KitProcessMessages(), 0) << "and opens no window";
+    KitEnd();
+    OtherCopy third;
+    third.Start(title);
+    EXPECT_EQ(third.started, -1) << "the refused copy's end let a third one in";
+    third.End();
     first.End();
     EXPECT_EQ(KitInit(), 0) << "once the first copy has ended";
 
@@ -128,6 +143,13 @@ TEST_P(SdlLockFallbackTest, SecondCopyIsRefused) {
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(info.st_uid, geteuid());
+}
+
+TEST_P(SdlLockFallbackTest, LockFileGoesWithTheKit) {
+    ASSERT_EQ(KitInit(), 0);
+    EXPECT_TRUE(std::filesystem::exists(FallbackLock(geteuid())));
+    KitEnd();
+    EXPECT_FALSE(std::filesystem::exists(FallbackLock(geteuid()))) << "left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runtime, SdlLockFallbackTest,
@@ -165,5 +187,47 @@ TEST_P(SdlLockFallbackUnsetTest, LinkAtTheLockIsNotFollowed) {
 INSTANTIATE_TEST_SUITE_P(Runtime, SdlLockFallbackUnsetTest,
                          ::testing::Values(RuntimeCase{"Unset", Runtime::Unset}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the copies of the race below count together, in memory they share.
+struct RaceCounts {
+    std::atomic<int> holding{0};   // copies holding the lock now
+    std::atomic<int> together{0};  // times a copy got it while another held it
+    std::atomic<int> held{0};      // times a copy got it
+};
+
+// Copies that start and end over and over under one title, each removing
+// its lock file as it ends: still no two ever hold the lock at once (a copy
+// that got the lock of a file removed meanwhile must not count it).
+TEST(SdlLockRace, CopiesComingAndGoingNeverRunTogether) {
+    constexpr int kCopies = 4, kRounds = 3000;
+    std::string title = "VindaroLockRace" + std::to_string(getpid());
+    void* shared = mmap(nullptr, sizeof(RaceCounts), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    RaceCounts& counts = *new (shared) RaceCounts;
+    pid_t copies[kCopies];
+    for (pid_t& copy : copies) {
+        copy = fork();
+        if (copy != 0) continue;
+        for (int i = 0; i < kRounds; ++i) {
+            if (LockInstance(title.c_str()) != 0) continue;
+            if (counts.holding.fetch_add(1) != 0) counts.together.fetch_add(1);
+            counts.held.fetch_add(1);
+            sched_yield();
+            counts.holding.fetch_sub(1);
+            UnlockInstance();
+        }
+        _exit(0);
+    }
+    for (pid_t copy : copies) {
+        if (copy > 0) EndWithin(copy, 60000);
+    }
+    for (pid_t copy : copies) EXPECT_GT(copy, 0) << "a copy could not be started";
+    EXPECT_GT(counts.held.load(), 0);
+    EXPECT_EQ(counts.together.load(), 0) << "times two copies held the lock together";
+    EXPECT_FALSE(std::filesystem::exists(LockFileOf(title))) << "left behind";
+    unlink(LockFileOf(title).c_str());
+    munmap(shared, sizeof(RaceCounts));
+}
 
 }  // namespace

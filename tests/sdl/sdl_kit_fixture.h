@@ -6,12 +6,24 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/kit.h"
 #include "platform/sdl/sdl_test_hooks.h"
 
 inline std::string TestTitle() { return "VindaroKitTest" + std::to_string(getpid()); }
+
+// The instance lock's file for a title of letters and digits: the kit
+// removes it when it ends, but a test whose child ends without KitEnd
+// removes it itself.
+inline std::string LockFileOf(const std::string& title) {
+    const char* folder = getenv("XDG_RUNTIME_DIR");
+    if (folder != nullptr && folder[0] != '\0') {
+        return std::string(folder) + "/vindaro-" + title + ".lock";
+    }
+    return "/tmp/vindaro-" + std::to_string(geteuid()) + "-" + title + ".lock";
+}
 
 inline std::string Fixture(const char* name) {
     const char* root = getenv("VINDARO_SOURCE_DIR");

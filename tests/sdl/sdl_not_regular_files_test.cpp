@@ -6,16 +6,22 @@
 
 #include "platform/sdl/theora_movie.h"
 #include "tests/not_regular_files.h"
+#include "tests/sdl/sdl_kit_fixture.h"
 
 namespace {
 
+// One title for every child of this test process: each child ends without
+// KitEnd, so the test removes the lock file the child leaves.
+const std::string title = "VindaroNotRegular" + std::to_string(getpid());
+
 void StartSdlKit() {
-    std::string title = "VindaroNotRegular" + std::to_string(getpid());
     KitSetWindowTitle(title.c_str());
     KitInit();
 }
 
-struct SdlNotRegularTest : ::testing::TestWithParam<NotRegularParam> {};
+struct SdlNotRegularTest : ::testing::TestWithParam<NotRegularParam> {
+    void TearDown() override { unlink(LockFileOf(title).c_str()); }
+};
 
 TEST_P(SdlNotRegularTest, RefusedAtOnce) { ExpectRefusedAtOnce(GetParam(), StartSdlKit); }
 
