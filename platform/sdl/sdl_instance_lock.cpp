@@ -1,6 +1,6 @@
 // sdl_instance_lock.cpp -- one copy of the game per window title and user: a
-// lock file in the user's runtime folder (else in /tmp), held with flock while
-// the kit runs and removed when the kit lets it go.
+// lock file in /tmp named after both, held with flock while the kit runs and
+// removed when the kit lets it go.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/sdl/sdl_kit.h"
@@ -38,17 +38,34 @@ std::string EscapedTitle(const char* title) {
     return name;
 }
 
+// One place whatever the environment, so that any two copies of one user
+// meet there; the user's id in the name keeps other users' copies apart.
+std::string LockPath(const char* title) {
+    return "/tmp/vindaro-" + std::to_string(geteuid()) + "-" + EscapedTitle(title) + ".lock";
+}
+
 // Opens (or makes) a lock file of this user's own: never through a link, and
 // only a regular file that this user owns, so that nobody else can hold it.
-int OpenLockFile(const std::string& path) {
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return -1;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
-        close(fd);
+// Without one, *why tells what is in the way.
+int OpenLockFile(const std::string& path, const char** why) {
+    // Non-blocking: what is in the way may be a FIFO or a device.
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        *why = errno == ELOOP ? "a link is in the way" : strerror(errno);
         return -1;
     }
-    return fd;
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        *why = strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        *why = "not a regular file";
+    } else if (info.st_uid != geteuid()) {
+        *why = "another user's file";
+    } else {
+        return fd;
+    }
+    close(fd);
+    return -1;
 }
 
 // True while path still names fd's file: a copy that ends removes its lock
@@ -63,15 +80,16 @@ enum class Taken { Held, HeldElsewhere, Nowhere };
 
 // Takes the lock of the file at path into *held. A file that was removed
 // between its opening and its locking locks nothing (the next copy makes a
-// new one), so then the path is opened anew.
-Taken TakeLockFile(const std::string& path, int* held) {
+// new one), so then the path is opened anew. Nowhere: *why says why.
+Taken TakeLockFile(const std::string& path, int* held, const char** why) {
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        int fd = OpenLockFile(path);
+        int fd = OpenLockFile(path, why);
         if (fd < 0) return Taken::Nowhere;
         int locked = flock(fd, LOCK_EX | LOCK_NB);
         while (locked != 0 && errno == EINTR) locked = flock(fd, LOCK_EX | LOCK_NB);
         if (locked != 0) {
             bool elsewhere = errno == EWOULDBLOCK;
+            *why = strerror(errno);
             close(fd);
             return elsewhere ? Taken::HeldElsewhere : Taken::Nowhere;
         }
@@ -81,6 +99,7 @@ Taken TakeLockFile(const std::string& path, int* held) {
         }
         close(fd);
     }
+    *why = "the file kept going away";
     return Taken::Nowhere;
 }
 
@@ -88,25 +107,22 @@ Taken TakeLockFile(const std::string& path, int* held) {
 
 int LockInstance(const char* title) {
     if (lock.fd >= 0) return 0;
-    std::string name = EscapedTitle(title);
-    std::string path;
-    Taken taken = Taken::Nowhere;
-    const char* folder = getenv("XDG_RUNTIME_DIR");
-    if (folder != nullptr && folder[0] != '\0') {
-        path = std::string(folder) + "/vindaro-" + name + ".lock";
-        taken = TakeLockFile(path, &lock.fd);
-    }
-    // No runtime folder to write to: /tmp, under a name of this user's own, so
-    // a second copy is still refused and other users' copies are not.
-    if (taken == Taken::Nowhere) {
-        path = "/tmp/vindaro-" + std::to_string(geteuid()) + "-" + name + ".lock";
-        taken = TakeLockFile(path, &lock.fd);
-    }
+    std::string path = LockPath(title);
+    const char* why = "";
     // flock dies with its process, so a lock file left by a crash blocks
-    // nobody. Nowhere to lock (someone else's file or a link in the way) must
-    // not keep the game from starting.
-    if (taken == Taken::HeldElsewhere) return -1;
-    if (taken == Taken::Held) lock.path = path;
+    // nobody.
+    switch (TakeLockFile(path, &lock.fd, &why)) {
+        case Taken::Held:
+            lock.path = path;
+            return 0;
+        case Taken::HeldElsewhere:
+            return -1;
+        case Taken::Nowhere:
+            break;
+    }
+    // Whatever is in the way must not keep the game from starting.
+    fprintf(stderr, "vindaro: no lock against a second copy at %s (%s): starting without it\n",
+            path.c_str(), why);
     return 0;
 }
 

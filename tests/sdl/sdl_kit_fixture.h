@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/kit.h"
@@ -18,10 +17,6 @@ inline std::string TestTitle() { return "VindaroKitTest" + std::to_string(getpid
 // removes it when it ends, but a test whose child ends without KitEnd
 // removes it itself.
 inline std::string LockFileOf(const std::string& title) {
-    const char* folder = getenv("XDG_RUNTIME_DIR");
-    if (folder != nullptr && folder[0] != '\0') {
-        return std::string(folder) + "/vindaro-" + title + ".lock";
-    }
     return "/tmp/vindaro-" + std::to_string(geteuid()) + "-" + title + ".lock";
 }
 

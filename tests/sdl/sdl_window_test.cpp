@@ -81,25 +81,15 @@ TEST_F(SdlPauseTest, WaitOnAnInactiveWindowDoesNotSpin) {
     EXPECT_LT(clock() - cpu, CLOCKS_PER_SEC / 10) << "CPU time spent while paused";
 }
 
-// The instance lock: a lock file named after the title in the runtime
-// folder.
+// The instance lock: a lock file in /tmp named after the title and the user.
 struct SdlInstanceTest : ::testing::Test {
-    std::string folder;
     std::string title = "VindaroLock" + std::to_string(getpid());
-    void SetUp() override {
-        char pattern[] = "/tmp/vindaro-lock-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-        KitSetWindowTitle(title.c_str());
-    }
+    void SetUp() override { KitSetWindowTitle(title.c_str()); }
     void TearDown() override {
         KitEnd();
-        unsetenv("XDG_RUNTIME_DIR");
-        std::string command = "rm -rf " + folder;
-        EXPECT_EQ(system(command.c_str()), 0);
+        unlink(LockPath().c_str());
     }
-    std::string LockPath() const { return folder + "/vindaro-" + title + ".lock"; }
+    std::string LockPath() const { return LockFileOf(title); }
 };
 
 TEST_F(SdlInstanceTest, SecondCopyUnderTheSameTitleIsRefused) {
