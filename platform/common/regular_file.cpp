@@ -39,6 +39,18 @@ FILE* OpenRegularStream(const char* path) {
     return stream;
 }
 
+int ReadFileAt(int fd, long long offset, void* bytes, size_t count) {
+    size_t got = 0;
+    while (got < count) {
+        ssize_t n = pread(fd, static_cast<unsigned char*>(bytes) + got, count - got,
+                          static_cast<off_t>(offset + static_cast<long long>(got)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return -1;
+        got += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
 int ReadRegularFile(const char* path, const struct stat* named, long long maxBytes,
                     std::vector<unsigned char>& bytes) {
     long long length = 0;

@@ -23,6 +23,10 @@ int OpenRegularFile(const char* path, const struct stat* named, long long* size)
 // The same as a stream for binary reading; null when refused.
 FILE* OpenRegularStream(const char* path);
 
+// Reads count bytes from offset of the open file fd into bytes. Returns 0, or
+// -1 when fewer could be read.
+int ReadFileAt(int fd, long long offset, void* bytes, size_t count);
+
 // Reads the whole regular file at path (named as above) into bytes. An empty
 // file, or one of more than maxBytes, fails. Returns 0 or -1.
 int ReadRegularFile(const char* path, const struct stat* named, long long maxBytes,

@@ -1,13 +1,14 @@
 // sdl_image.cpp -- loading images into handles, cutting grids, sizes and
 // release; the handle table itself.
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/common/media_head.h"
 #include "platform/common/path_resolve.h"
 #include "platform/common/regular_file.h"
 #include "platform/kit.h"
@@ -46,38 +47,45 @@ SDL_Texture* OpaqueTwin(SDL_Renderer* renderer, SDL_Surface* surface) {
     return SDL_CreateTextureFromSurface(renderer, surface);
 }
 
-// SDL_image's PNG reader ignores short reads, so a PNG cut off inside a chunk
-// can loop for ever on stale bytes: a PNG must hold whole chunks up to IEND.
-bool PngIsWhole(const std::vector<unsigned char>& file) {
-    static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (file.size() < 8 || memcmp(file.data(), kPngSignature, 8) != 0) return true;  // not a PNG
-    size_t at = 8;
-    while (file.size() - at >= 12) {
-        size_t length = (static_cast<size_t>(file[at]) << 24) | (file[at + 1] << 16) |
-                        (file[at + 2] << 8) | file[at + 3];
-        if (length > file.size() - at - 12) return false;
-        if (memcmp(&file[at + 4], "IEND", 4) == 0) return true;
-        at += length + 12;
-    }
-    return false;
-}
+constexpr size_t kStreamBufferBytes = 64 * 1024;
 
-// No picture of the game comes near 256 MB; a bigger file is no image.
-constexpr long long kMaxImageFileBytes = (1LL << 28) - 1;
-
-SDL_Surface* DecodeImage(const char* resolvedPath) {
+// Decodes the image whose head was read from the open file fd, and closes it.
+// A PNG or a BMP is decoded from memory holding just the bytes its head showed
+// it takes: SDL_image's PNG reader ignores short reads, and the head found the
+// chunks whole. Where a JPEG ends only its decoding finds, so it is read from
+// the file as its reader goes. Either way nothing after the picture is read.
+SDL_Surface* DecodeImage(int fd, const MediaHead& head) {
     std::vector<unsigned char> bytes;
-    if (ReadRegularFile(resolvedPath, nullptr, kMaxImageFileBytes, bytes) != 0 ||
-        !PngIsWhole(bytes))
-        return nullptr;
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return source != nullptr ? IMG_Load_RW(source, 1) : nullptr;
+    SDL_RWops* source = nullptr;
+    if (head.format == MediaFormat::Jpeg) {
+        FILE* stream = fdopen(fd, "rb");
+        if (stream == nullptr) {
+            close(fd);
+            return nullptr;
+        }
+        // The reader asks for a few kilobytes at a time.
+        setvbuf(stream, nullptr, _IOFBF, kStreamBufferBytes);
+        source = SDL_RWFromFP(stream, SDL_TRUE);
+        if (source == nullptr) std::fclose(stream);
+    } else {
+        bytes.resize(static_cast<size_t>(head.bytes));
+        bool read = ReadFileAt(fd, 0, bytes.data(), bytes.size()) == 0;
+        close(fd);
+        if (read) source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    }
+    if (source == nullptr) return nullptr;
+    SDL_Surface* surface = nullptr;
+    if (head.format == MediaFormat::Png) surface = IMG_LoadPNG_RW(source);
+    if (head.format == MediaFormat::Jpeg) surface = IMG_LoadJPG_RW(source);
+    if (head.format == MediaFormat::Bmp) surface = IMG_LoadBMP_RW(source);
+    SDL_RWclose(source);
+    return surface;
 }
 
 // Decodes a still image into a texture entry: its alpha channel where it has
 // one (or a palette's transparent colour), else black as transparent.
-int LoadStillTexture(const char* resolvedPath) {
-    SDL_Surface* loaded = DecodeImage(resolvedPath);
+int LoadStillTexture(int fd, const MediaHead& head) {
+    SDL_Surface* loaded = DecodeImage(fd, head);
     if (loaded == nullptr) return -1;
     if (loaded->format->Amask == 0 && !SDL_HasColorKey(loaded)) {
         SDL_SetColorKey(loaded, SDL_TRUE, SDL_MapRGB(loaded->format, 0, 0, 0));
@@ -104,14 +112,19 @@ int LoadStillTexture(const char* resolvedPath) {
     return index;
 }
 
-// A still image, else a movie; -1 when the file is neither.
+// A still image or a movie, as the file's head shows; anything else gives -1
+// from its head alone.
 int LoadTexture(const char* path) {
     if (kit == nullptr || path == nullptr) return -1;
     std::string resolved;
     if (ResolvePath(path, resolved) != 0) return -1;
-    int index = LoadStillTexture(resolved.c_str());
-    if (index < 0) index = LoadMovieTexture(resolved.c_str());
-    return index;
+    long long size = 0;
+    int fd = OpenRegularFile(resolved.c_str(), nullptr, &size);
+    if (fd < 0) return -1;
+    const MediaHead head = ReadMediaHead(fd, size);
+    if (head.width > 0) return LoadStillTexture(fd, head);
+    close(fd);
+    return head.format == MediaFormat::Ogg ? LoadMovieTexture(resolved.c_str()) : -1;
 }
 
 void DropUser(int texture) {

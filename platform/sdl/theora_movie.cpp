@@ -6,14 +6,21 @@
 #include <theora/theoradec.h>
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 
+#include "platform/common/media_head.h"
 #include "platform/common/regular_file.h"
 
 namespace {
 
 constexpr int kReadBytes = 16384;
+// How far the reader looks for the movie's next page before it takes the file
+// as ended: a page holds at most 65,307 bytes and follows the last, a sound
+// muxed in puts between two of the movie's at most its pages for the 255
+// frames one page can hold, and 16 MiB are a minute and a half even of CD
+// sound, so no real movie comes near, while a hole is given up in
+// milliseconds.
+constexpr long long kMaxPageSearchBytes = 16LL << 20;
 // A background movie is shown at most 330 x 323; anything beyond this is a
 // broken header, not a picture worth gigabytes.
 constexpr unsigned kMaxPictureSide = 4096;
@@ -33,6 +40,7 @@ struct TheoraMovie {
     ogg_packet pending;  // the first frame's packet, met while reading the headers
     bool hasPending;
     bool fileEnded;
+    long long searched;  // bytes read since the movie's last page
     bool movieEnded;
     long long framesDecoded;  // frame slots consumed, duplicates and damaged ones included
     bool frameReady;          // rgba holds a decoded frame
@@ -50,6 +58,10 @@ int NextPage(TheoraMovie* m, ogg_page* page) {
         if (found > 0) return 1;
         if (found < 0) continue;  // skipped damaged bytes up to the next page
         if (m->fileEnded) return 0;
+        if (m->searched >= kMaxPageSearchBytes) {
+            m->fileEnded = true;
+            return 0;
+        }
         char* buffer = ogg_sync_buffer(&m->sync, kReadBytes);
         if (!buffer) return 0;
         size_t got = std::fread(buffer, 1, kReadBytes, m->file);
@@ -58,6 +70,7 @@ int NextPage(TheoraMovie* m, ogg_page* page) {
             continue;
         }
         ogg_sync_wrote(&m->sync, static_cast<long>(got));
+        m->searched += static_cast<long long>(got);
     }
 }
 
@@ -74,7 +87,10 @@ int NextPacket(TheoraMovie* m, ogg_packet* packet) {
         if (found < 0) continue;  // a gap in the stream: go on after it
         ogg_page page;
         if (!NextPage(m, &page)) return 0;
-        if (ogg_page_serialno(&page) == m->serial) ogg_stream_pagein(&m->stream, &page);
+        if (ogg_page_serialno(&page) == m->serial) {
+            ogg_stream_pagein(&m->stream, &page);
+            m->searched = 0;
+        }
     }
 }
 
@@ -102,6 +118,7 @@ int ReadHeaders(TheoraMovie* m) {
                 m->stream = probe;
                 m->streamReady = true;
                 m->serial = ogg_page_serialno(&page);
+                m->searched = 0;
             } else {
                 ogg_stream_clear(&probe);
                 ResetHeaders(m);
@@ -110,6 +127,7 @@ int ReadHeaders(TheoraMovie* m) {
         } else {
             if (ogg_page_serialno(&page) != m->serial) continue;
             if (ogg_stream_pagein(&m->stream, &page) != 0) return -1;
+            m->searched = 0;
         }
         for (;;) {
             int found = ogg_stream_packetout(&m->stream, &packet);
@@ -196,8 +214,9 @@ TheoraMovie* TheoraOpen(const char* resolvedPath) {
     FILE* file = OpenRegularStream(resolvedPath);
     if (!file) return nullptr;
     // Not an Ogg file at all: say so before setting anything up.
-    char magic[4];
-    if (std::fread(magic, 1, 4, file) != 4 || std::memcmp(magic, "OggS", 4) != 0) {
+    unsigned char head[kMediaHeadBytes];
+    size_t got = std::fread(head, 1, kMediaHeadBytes, file);
+    if (MediaFormatOf(head, got) != MediaFormat::Ogg) {
         std::fclose(file);
         return nullptr;
     }

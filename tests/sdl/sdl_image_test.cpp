@@ -1,5 +1,6 @@
 // sdl_image_test.cpp -- images on the SDL kit: transparency, colour key,
 // grid cells, stretching, additive blending, failed loads and movies.
+#include "tests/media_heads.h"
 #include "tests/sdl/sdl_kit_fixture.h"
 
 namespace {
@@ -205,6 +206,28 @@ TEST_F(SdlImageTest, StillImageIgnoresPlay) {
     EXPECT_EQ(SdlTestPixel(0, 0), 0xFFFFFF);
     EXPECT_EQ(KitPlayMovieImage(-1, 1, 0), -1);
 }
+
+struct SdlMediaHeadTest : SdlKitTest, ::testing::WithParamInterface<HeadCase> {};
+
+TEST_P(SdlMediaHeadTest, LoadsAsWhatItIsFromItsHead) { ExpectLoadedByItsHead(GetParam()); }
+
+std::string MovieBytes() { return ReadBytes(Fixture("movie_420.ogv")); }
+
+// The movie reader looks some way past a page for the next before it takes
+// the file as ended, never through a hole of gigabytes.
+constexpr long long kMovieHole = 20LL << 30;
+constexpr long long kMovieMostRead = 64 * kMiB;
+
+const HeadCase movieHeadCases[] = {
+    {"OggPageThenHole", "page.ogv", [] { return FirstOggPage(MovieBytes()); }, kMovieHole, -1, -1,
+     kMovieMostRead},
+    {"MovieThenHole", "movie.ogv", MovieBytes, kMovieHole, 64, 48, kMovieMostRead},
+};
+
+INSTANTIATE_TEST_SUITE_P(Images, SdlMediaHeadTest, ::testing::ValuesIn(imageHeadCases),
+                         HeadCaseName);
+INSTANTIATE_TEST_SUITE_P(Movies, SdlMediaHeadTest, ::testing::ValuesIn(movieHeadCases),
+                         HeadCaseName);
 
 TEST(SdlImageNoKit, LoadsFailBeforeTheKitRuns) {
     EXPECT_EQ(KitLoadImage(Fixture("white.bmp").c_str(), 0), -1);

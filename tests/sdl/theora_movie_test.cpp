@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/media_heads.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -215,6 +217,57 @@ TEST_F(TheoraDamageTest, DamagedFramesPlayThroughWithoutCrashing) {
         }
     }
     EXPECT_GT(opened, 40) << "damaged frames must not stop the movie from opening";
+}
+
+// Clears the end-of-stream flag of every page and mends the checksums: the
+// movie then ends as one cut short does, at the end of its last whole page.
+void ClearEndOfStream(std::vector<char>& movie) {
+    auto* bytes = reinterpret_cast<unsigned char*>(movie.data());
+    size_t at = 0;
+    while (at + 27 <= movie.size()) {
+        size_t segments = bytes[at + 26];
+        size_t end = at + 27 + segments;
+        for (size_t i = 0; i < segments && at + 27 + i < movie.size(); ++i)
+            end += bytes[at + 27 + i];
+        if (end > movie.size()) break;
+        bytes[at + 5] &= ~0x04;
+        for (int i = 22; i < 26; ++i) bytes[at + i] = 0;
+        uint32_t crc = OggCrc(bytes + at, end - at);
+        for (int i = 0; i < 4; ++i) bytes[at + 22 + i] = static_cast<unsigned char>(crc >> (8 * i));
+        at = end;
+    }
+}
+
+// A hole of gigabytes after a page ends the movie there: the reader looks a
+// bounded way for the next page and reads nothing more once it gave up.
+TEST_F(TheoraDamageTest, AHugeHoleAfterAPageEndsTheMovieThere) {
+    constexpr long long kHole = 20LL << 30;
+    constexpr long long kMostRead = 64 * kMiB;
+    std::vector<char> movie = ReadBytes(Fixture("movie_420.ogv"));
+    const std::string whole(movie.begin(), movie.end());
+    const std::string headerPage = (folder / "page.ogv").string();
+    ASSERT_EQ(WriteSparseFile(headerPage, FirstOggPage(whole), kHole), 0);
+    long long before = BytesReadSoFar();
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(TheoraOpen(headerPage.c_str()), nullptr) << "headers cut off by the hole";
+    EXPECT_LT(BytesReadSoFar() - before, kMostRead);
+
+    ClearEndOfStream(movie);
+    const std::string unended = (folder / "unended.ogv").string();
+    ASSERT_EQ(WriteSparseFile(unended, std::string(movie.begin(), movie.end()), kHole), 0);
+    before = BytesReadSoFar();
+    Movie open(TheoraOpen(unended.c_str()));
+    ASSERT_NE(open, nullptr);
+    const unsigned char* rgba = nullptr;
+    EXPECT_EQ(TheoraFrameAt(open.get(), 950, &rgba), 1);
+    ASSERT_NE(rgba, nullptr);
+    ExpectColour(rgba, 10, 10, GreyOfFrame(7));
+    EXPECT_EQ(TheoraFrameAt(open.get(), 60000, &rgba), 0);
+    ExpectColour(rgba, 10, 10, GreyOfFrame(7));
+    EXPECT_LT(BytesReadSoFar() - before, kMostRead);
+    before = BytesReadSoFar();
+    EXPECT_EQ(TheoraFrameAt(open.get(), 120000, &rgba), 0);
+    EXPECT_LT(BytesReadSoFar() - before, kMiB) << "an ended movie reads no further";
 }
 
 TEST(TheoraMovieTest, NullArgumentsAreRefused) {
