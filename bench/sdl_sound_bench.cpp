@@ -162,15 +162,33 @@ void CompareKitWith(benchmark::State& state, const std::vector<std::string>& pat
     state.counters["ratio"] = kit / other;
 }
 
-void BM_LoadOggKeySounds(benchmark::State& state) {
-    CompareKitWith(state, OggFolder().paths, DecodeWithVorbisfile, "vorbisfile_ms");
+// The first count files of a folder.
+std::vector<std::string> First(const KeySoundFolder& folder, int64_t count) {
+    return std::vector<std::string>(folder.paths.begin(), folder.paths.begin() + count);
 }
-BENCHMARK(BM_LoadOggKeySounds)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Each runs on kKeySounds files and on as many as a large song folder holds
+// of that kind.
+void BM_LoadOggKeySounds(benchmark::State& state) {
+    CompareKitWith(state, First(OggFolder(), state.range(0)), DecodeWithVorbisfile,
+                   "vorbisfile_ms");
+}
+BENCHMARK(BM_LoadOggKeySounds)
+    ->Arg(kKeySounds)
+    ->Arg(810)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 void BM_LoadWavKeySounds(benchmark::State& state) {
-    CompareKitWith(state, WavFolder().paths, ReadFiles, "read_ms");
+    CompareKitWith(state, First(WavFolder(), state.range(0)), ReadFiles, "read_ms");
 }
-BENCHMARK(BM_LoadWavKeySounds)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LoadWavKeySounds)
+    ->Arg(kKeySounds)
+    ->Arg(165)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
 

@@ -55,19 +55,18 @@ void Narrow(const SourcePcm& source, long long frames, int16_t* dest, int destCh
 }
 
 // Changes the rate of 16-bit samples to the mix rate. The filter keeps the
-// band flat up to eight tenths of the source's Nyquist frequency and stops
-// the mirror images above it, which linear interpolation lets through as a
-// hiss on 11 and 22 kHz key sounds. Returns 0 with *done frames written.
+// band flat up to about nine tenths of the source's Nyquist frequency, where
+// the highs of hi-hats and cymbals are, and stops the mirror images above it,
+// which linear interpolation lets through as a hiss on 11 and 22 kHz key
+// sounds. Returns 0 with *done frames written.
 int Resample(const int16_t* in, long long frames, int channels, long rate, int16_t* out,
              long long capacity, long long* done) {
     soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
     // No dither: it is random, and a file must give the same samples every time.
     io.flags |= SOXR_NO_DITHER;
+    // libsoxr's own band for this quality: a narrower one saves little of
+    // the work and dulls the sound.
     soxr_quality_spec_t quality = soxr_quality_spec(SOXR_MQ, 0);
-    // A wider transition band than the default nine tenths: its filter is
-    // cheaper to build and to run, and a song's key sounds load
-    // that much sooner.
-    quality.passband_end = 0.8;
     soxr_runtime_spec_t runtime = soxr_runtime_spec(1);  // the kit runs its own threads
     size_t written = 0;
     soxr_error_t error =

@@ -3,10 +3,13 @@
 #include "platform/sdl/sdl_sound_decode.h"
 
 #include <SDL.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/common/regular_file.h"
@@ -17,6 +20,11 @@ namespace {
 // A bound that keeps a broken or absurd file from asking for gigabytes: no key
 // sound or background track comes near it.
 constexpr long long kMaxFileBytes = 256LL << 20;
+
+// What the game's thread reads of a file to check it: a whole key sound most
+// often, and always more than the longest first page of an Ogg stream. A
+// larger file is read by the decoding.
+constexpr long long kHeadBytes = 64 << 10;
 
 struct MemoryFile {
     const uint8_t* data;
@@ -34,18 +42,40 @@ size_t MemoryRead(void* dest, size_t size, size_t count, void* source) {
     return items;
 }
 
-int MemorySeek(void* source, ogg_int64_t offset, int whence) {
-    auto* file = static_cast<MemoryFile*>(source);
-    long long base = whence == SEEK_SET   ? 0
-                     : whence == SEEK_CUR ? static_cast<long long>(file->pos)
-                                          : static_cast<long long>(file->size);
-    long long target = base + offset;
-    if (target < 0 || target > static_cast<long long>(file->size)) return -1;
-    file->pos = static_cast<size_t>(target);
-    return 0;
+size_t StreamRead(void* dest, size_t size, size_t count, void* stream) {
+    return std::fread(dest, size, count, static_cast<FILE*>(stream));
 }
 
-long MemoryTell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->pos); }
+// Reads count bytes at offset of the file into bytes (resized to them).
+int ReadAt(int fd, long long offset, long long count, std::vector<unsigned char>& bytes) {
+    bytes.resize(static_cast<size_t>(count));
+    return ReadFileAt(fd, offset, bytes.data(), bytes.size());
+}
+
+// An open file seen through a window, first its head, then a few KiB where
+// the header checks look: they read no more of a file than that.
+struct FileWindow {
+    int fd;
+    long long size;
+    long long at;  // where bytes start in the file
+    std::vector<unsigned char> bytes;
+};
+
+// The count bytes (a few) at offset, read into the window when outside it;
+// null past the end of the file or when the read fails.
+const uint8_t* BytesAt(FileWindow& file, long long offset, long long count) {
+    if (offset < 0 || offset + count > file.size) return nullptr;
+    if (offset < file.at || offset + count > file.at + static_cast<long long>(file.bytes.size())) {
+        constexpr long long kWindowBytes = 4 << 10;
+        const long long rest = file.size - offset;
+        if (ReadAt(file.fd, offset, rest < kWindowBytes ? rest : kWindowBytes, file.bytes) != 0) {
+            file.bytes.clear();
+            return nullptr;
+        }
+        file.at = offset;
+    }
+    return file.bytes.data() + (offset - file.at);
+}
 
 inline uint32_t LittleEndian(const uint8_t* p, int bytes) {
     uint32_t value = 0;
@@ -61,16 +91,19 @@ bool KnownWavEncoding(uint32_t tag) {
 
 // Checks the chunks of a RIFF/WAVE file: a whole format chunk of a known
 // encoding with channels and a rate, followed by a data chunk that holds at
-// least one byte. The samples themselves are left to the decoding.
-int CheckWavHeader(const uint8_t* data, size_t size) {
+// least one byte, within the first thousand chunks (a real file has a
+// handful before its samples). Reads the chunk headers only; the samples
+// themselves are left to the decoding.
+int CheckWavHeader(FileWindow& file) {
     bool format = false;
-    size_t at = 12;
-    while (at + 8 <= size) {
-        const uint8_t* chunk = data + at;
-        const size_t length = LittleEndian(chunk + 4, 4);
-        const size_t inFile = size - at - 8 < length ? size - at - 8 : length;
+    long long at = 12;
+    for (int chunks = 0; chunks < 1000 && at + 8 <= file.size; ++chunks) {
+        const uint8_t* chunk = BytesAt(file, at, 8);
+        if (!chunk) return -1;
+        const long long length = LittleEndian(chunk + 4, 4);
+        const long long inFile = file.size - at - 8 < length ? file.size - at - 8 : length;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (inFile < 16) return -1;
+            if (inFile < 16 || !(chunk = BytesAt(file, at, 24))) return -1;
             format = KnownWavEncoding(LittleEndian(chunk + 8, 2)) &&
                      LittleEndian(chunk + 10, 2) > 0 && LittleEndian(chunk + 12, 4) > 0;
             if (!format) return -1;
@@ -113,19 +146,22 @@ int WavSampleType(SDL_AudioFormat format, SampleType* type) {
 
 }  // namespace
 
-// The file's bytes, its header checked.
+// A file whose header has been checked: its bytes when it is small, else
+// what names it, to be read again by the decoding.
 struct SoundSource {
     bool vorbis;
     std::vector<unsigned char> data;
     MemoryFile memory;
+    std::string path;
+    struct stat checked;  // the file as it was checked
 };
 
 namespace {
 
-// Checks the first page of the stream: whole, with a good checksum, holding a
-// Vorbis identification header with channels and a rate. The comment and
-// setup headers are read by the decoding, which does the costly part of the
-// opening off the game's thread.
+// Checks the first page of the stream (data: the head of the file): whole,
+// with a good checksum, holding a Vorbis identification header with channels
+// and a rate. The comment and setup headers are read by the decoding, which
+// does the costly part of the opening off the game's thread.
 int CheckVorbisHeader(const uint8_t* data, size_t size) {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
@@ -164,11 +200,47 @@ int CheckVorbisHeader(const uint8_t* data, size_t size) {
     return status;
 }
 
+// Mixes every channel of a WAV file of more than two into 16-bit stereo at
+// its own rate, with SDL's weights for each layout (rear, centre and LFE
+// shared out between the sides), a piece at a time. Returns 0 with *stereo
+// (SDL_malloc'd), or -1.
+int MixToStereo(const SDL_AudioSpec& format, const Uint8* samples, long long frames,
+                int16_t** stereo) {
+    *stereo = nullptr;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                          kSoundChannels, format.freq) <= 0) {
+        return -1;
+    }
+    const long long frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+    constexpr long long kPiece = 4096;
+    auto* out = static_cast<int16_t*>(SDL_malloc(static_cast<size_t>(frames) * kSoundFrameBytes));
+    auto* work = static_cast<Uint8*>(
+        SDL_malloc(static_cast<size_t>(kPiece * frameBytes) * static_cast<size_t>(cvt.len_mult)));
+    int status = out && work ? 0 : -1;
+    for (long long at = 0; status == 0 && at < frames; at += kPiece) {
+        const long long piece = frames - at < kPiece ? frames - at : kPiece;
+        std::memcpy(work, samples + at * frameBytes, static_cast<size_t>(piece * frameBytes));
+        cvt.buf = work;
+        cvt.len = static_cast<int>(piece * frameBytes);
+        if (SDL_ConvertAudio(&cvt) != 0 || cvt.len_cvt != piece * kSoundFrameBytes) {
+            status = -1;
+            break;
+        }
+        std::memcpy(out + at * kSoundChannels, work, static_cast<size_t>(cvt.len_cvt));
+    }
+    SDL_free(work);
+    if (status != 0) {
+        SDL_free(out);
+        return -1;
+    }
+    *stereo = out;
+    return 0;
+}
+
 // SDL's loader reads the samples as they are in the file (it decodes the
-// compressed encodings); then converts.
-int DecodeWav(const SoundSource& source, uint8_t** pcm, uint32_t* bytes) {
-    SDL_RWops* stream =
-        SDL_RWFromConstMem(source.memory.data, static_cast<int>(source.memory.size));
+// compressed encodings); then converts. Closes the stream.
+int DecodeWav(SDL_RWops* stream, uint8_t** pcm, uint32_t* bytes) {
     if (!stream) return -1;
     SDL_AudioSpec format;
     Uint8* samples = nullptr;
@@ -179,9 +251,21 @@ int DecodeWav(const SoundSource& source, uint8_t** pcm, uint32_t* bytes) {
     const long long frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * channels;
     int status = -1;
     if (WavSampleType(format.format, &type) == 0 && frameBytes > 0 && format.freq > 0) {
-        SourcePcm pcmIn{
-            samples, type, channels, channels > 1 ? 1 : 0, format.freq, length / frameBytes};
-        status = ConvertToMixFormat(pcmIn, pcm, bytes);
+        long long frames = length / frameBytes;
+        if (channels <= kSoundChannels) {
+            SourcePcm pcmIn{samples, type, channels, channels - 1, format.freq, frames};
+            status = ConvertToMixFormat(pcmIn, pcm, bytes);
+        } else {
+            // Only what fits in the longest sound is worth mixing.
+            const long long longest = kMaxSoundFrames * format.freq / kSoundRate + 1;
+            if (frames > longest) frames = longest;
+            int16_t* stereo = nullptr;
+            if (frames > 0 && MixToStereo(format, samples, frames, &stereo) == 0) {
+                SourcePcm pcmIn{stereo, SampleType::S16, kSoundChannels, 1, format.freq, frames};
+                status = ConvertToMixFormat(pcmIn, pcm, bytes);
+            }
+            SDL_free(stereo);
+        }
     }
     SDL_FreeWAV(samples);
     return status;
@@ -244,29 +328,87 @@ int DecodeVorbis(OggVorbis_File& vf, uint8_t** pcm, uint32_t* bytes) {
     return status;
 }
 
+// Decodes an Ogg Vorbis stream read from the start to the end, never seeking:
+// vorbisfile then does not hunt through the whole file for its last page,
+// which for a file of a few good pages and megabytes of anything else takes
+// minutes.
+int DecodeVorbisStream(void* stream, size_t (*read)(void*, size_t, size_t, void*), uint8_t** pcm,
+                       uint32_t* bytes) {
+    ov_callbacks callbacks{read, nullptr, nullptr, nullptr};
+    OggVorbis_File vf;
+    if (ov_open_callbacks(stream, &vf, nullptr, 0, callbacks) != 0) return -1;
+    int status = DecodeVorbis(vf, pcm, bytes);
+    ov_clear(&vf);
+    return status;
+}
+
+// Opens the file checked, when it is still that file.
+FILE* OpenCheckedFile(const SoundSource& source) {
+    int fd = OpenRegularFile(source.path.c_str(), nullptr, nullptr);
+    if (fd < 0) return nullptr;
+    struct stat now;
+    const struct stat& then = source.checked;
+    FILE* stream = nullptr;
+    if (fstat(fd, &now) == 0 && now.st_dev == then.st_dev && now.st_ino == then.st_ino &&
+        now.st_size == then.st_size && now.st_mtim.tv_sec == then.st_mtim.tv_sec &&
+        now.st_mtim.tv_nsec == then.st_mtim.tv_nsec) {
+        stream = fdopen(fd, "rb");
+    }
+    if (!stream) close(fd);
+    return stream;
+}
+
+// Decodes a file too large to have been read whole by the check.
+int DecodeFromFile(const SoundSource& source, uint8_t** pcm, uint32_t* bytes) {
+    FILE* stream = OpenCheckedFile(source);
+    if (!stream) return -1;
+    if (!source.vorbis) return DecodeWav(SDL_RWFromFP(stream, SDL_TRUE), pcm, bytes);
+    int status = DecodeVorbisStream(stream, StreamRead, pcm, bytes);
+    std::fclose(stream);
+    return status;
+}
+
 }  // namespace
 
 int OpenSoundSource(const char* resolvedPath, const struct stat* named, SoundSource** source) {
     *source = nullptr;
-    auto* opened = new SoundSource{};
-    if (ReadRegularFile(resolvedPath, named, kMaxFileBytes, opened->data) != 0) {
-        CloseSoundSource(opened);
-        return -1;
+    struct stat asked;
+    if (!named) {
+        if (stat(resolvedPath, &asked) != 0) return -1;
+        named = &asked;
     }
-    const size_t size = opened->data.size();
-    const uint8_t* bytes = opened->data.data();
-    opened->memory = MemoryFile{bytes, size, 0};
+    long long size = 0;
+    const int fd = OpenRegularFile(resolvedPath, named, &size);
+    if (fd < 0) return -1;
+    // The first bytes tell the kind; a file that is neither kind, or whose
+    // header is broken, is refused before any more of it is read.
+    FileWindow file{fd, size, 0, {}};
+    bool vorbis = false;
     int status = -1;
-    if (size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 &&
-        std::memcmp(bytes + 8, "WAVE", 4) == 0) {
-        status = CheckWavHeader(bytes, size);
-    } else if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) {
-        opened->vorbis = true;
-        status = CheckVorbisHeader(bytes, size);
+    if (size > 0 && size <= kMaxFileBytes &&
+        ReadAt(fd, 0, size < kHeadBytes ? size : kHeadBytes, file.bytes) == 0) {
+        const uint8_t* head = file.bytes.data();
+        const size_t headSize = file.bytes.size();
+        if (headSize >= 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+            std::memcmp(head + 8, "WAVE", 4) == 0) {
+            status = CheckWavHeader(file);
+        } else if (headSize >= 4 && std::memcmp(head, "OggS", 4) == 0) {
+            vorbis = true;
+            status = CheckVorbisHeader(head, headSize);
+        }
     }
-    if (status != 0) {
-        CloseSoundSource(opened);
-        return -1;
+    close(fd);
+    if (status != 0) return -1;
+    auto* opened = new SoundSource{};
+    opened->vorbis = vorbis;
+    if (size <= kHeadBytes) {
+        // The window never moved: it holds the whole file.
+        opened->data = std::move(file.bytes);
+        opened->memory = MemoryFile{opened->data.data(), opened->data.size(), 0};
+    } else {
+        opened->path = resolvedPath;
+        opened->checked = *named;
+        opened->checked.st_size = static_cast<off_t>(size);
     }
     *source = opened;
     return 0;
@@ -276,15 +418,13 @@ int DecodeSoundSource(SoundSource* source, uint8_t** pcm, uint32_t* bytes) {
     *pcm = nullptr;
     *bytes = 0;
     int status = -1;
-    if (!source->vorbis) {
-        status = DecodeWav(*source, pcm, bytes);
+    if (!source->path.empty()) {
+        status = DecodeFromFile(*source, pcm, bytes);
+    } else if (!source->vorbis) {
+        MemoryFile& file = source->memory;
+        status = DecodeWav(SDL_RWFromConstMem(file.data, static_cast<int>(file.size)), pcm, bytes);
     } else {
-        ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
-        OggVorbis_File vf;
-        if (ov_open_callbacks(&source->memory, &vf, nullptr, 0, callbacks) == 0) {
-            status = DecodeVorbis(vf, pcm, bytes);
-            ov_clear(&vf);
-        }
+        status = DecodeVorbisStream(&source->memory, MemoryRead, pcm, bytes);
     }
     CloseSoundSource(source);
     // A file without a single whole sample (cut inside its first page, say)

@@ -16,6 +16,7 @@
 #include "platform/kit.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_sound_query.h"
+#include "tests/sdl/sound_files.h"
 #include "tests/sdl/wav_file.h"
 
 namespace {
@@ -281,7 +282,8 @@ TEST_F(SoundTest, BitsAndChannelsBecomeSixteenBitStereo) {
         {"8-bit stereo", MakeWav(44100, 2, 8, 100), 12 * 256, 12 * 256},
         {"16-bit mono", MakeWav(44100, 1, 16, 100), 2000, 2000},
         {"16-bit stereo", stereo, -3000, 5000},
-        {"16-bit, four channels: the front pair", quad, 1000, 2000},
+        // SDL's weights: each rear channel mostly on its own side.
+        {"16-bit, four channels: all mixed into the pair", quad, 2378, 2938},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,22 +299,6 @@ TEST_F(SoundTest, BitsAndChannelsBecomeSixteenBitStereo) {
     }
 }
 
-// The amplitude of one frequency in the left channel of 44.1 kHz stereo
-// samples, through a Hann window.
-double LevelAt(const int16_t* samples, long frames, double hz) {
-    const double pi = 3.14159265358979323846;
-    double re = 0, im = 0, windowSum = 0;
-    for (long i = 0; i < frames; ++i) {
-        double w = 0.5 - 0.5 * std::cos(2 * pi * static_cast<double>(i) / (frames - 1));
-        double x = w * samples[2 * i];
-        double phase = 2 * pi * hz * static_cast<double>(i) / 44100;
-        re += x * std::cos(phase);
-        im -= x * std::sin(phase);
-        windowSum += w;
-    }
-    return 2 * std::sqrt(re * re + im * im) / windowSum;
-}
-
 TEST_F(SoundTest, ARateChangeKeepsTheToneAndAddsNoMirrorImage) {
     struct Case {
         const char* what;
@@ -323,7 +309,7 @@ TEST_F(SoundTest, ARateChangeKeepsTheToneAndAddsNoMirrorImage) {
     const Case cases[] = {
         {"22.05 kHz", 22050, 5000, 17050},
         {"11.025 kHz", 11025, 3000, 8025},
-        // The top of the band the filter keeps: eight tenths of Nyquist.
+        // Near the top of the band the filter keeps flat.
         {"22.05 kHz, top of the band", 22050, 8800, 13250},
         {"11.025 kHz, top of the band", 11025, 4400, 6625},
     };
@@ -399,7 +385,8 @@ TEST_F(SoundTest, ASoundUsedWhileDecodingWaitsForIt) {
     EXPECT_EQ(KitStopSound(sounds[150]), 0);
     EXPECT_EQ(SoundFrames(sounds[100]), 22050);
     EXPECT_EQ(KitPlaySound(sounds[0], 1, 1), 0);
-    EXPECT_EQ(SoundMixerPlaying(), 2);
+    // The first play may have ended by now, however long the others took.
+    EXPECT_EQ(SoundPlayingBuffers(sounds[0]), 1);
 }
 
 TEST_F(SoundTest, DeletingEverySoundWhileDecodingLeavesNoWorkerBusy) {
