@@ -52,6 +52,21 @@ wait_presents() {
         sleep 0.2
     done
 }
+# The presents at the end of the log that all rendered a new picture.
+rendered_run() {
+    awk '!/^#/ { run = $4 == 1 ? run + 1 : 0 } END { print run + 0 }' "$LOG" 2>/dev/null
+}
+# wait_play SECONDS: until the play runs: two seconds of presents that each
+# rendered anew, as the scrolling lanes do. A standing screen renders only
+# its first present, and the loading has fewer progress texts than that.
+wait_play() {
+    local until=$((SECONDS + $1))
+    while [ "$(rendered_run)" -lt 120 ]; do
+        [ "$SECONDS" -ge "$until" ] && return 1
+        kill -0 "$GAME_PID" 2>/dev/null || return 1
+        sleep 0.2
+    done
+}
 press() {
     xdotool keydown "$1"
     sleep 0.15
@@ -92,12 +107,13 @@ else
     press F5
     press c
     press F5
-    BEFORE=$(presents)
-    press v
-    # The summary presents 60 times a second while it waits; loading shows a
-    # few progress texts only.
-    wait_presents $((BEFORE + 120)) 60 || die "no summary of the chart"
-    press space
+    # V stays down through the loading: a key held when the loading ends
+    # skips the chart's summary, however long the loading takes. The summary,
+    # like the loading, presents 60 times a second; only the play renders
+    # each of them anew.
+    xdotool keydown v
+    wait_play 120 || { xdotool keyup v; die "the play does not start"; }
+    xdotool keyup v
     FROM_US=$(now_us)
     sleep "$SECONDS_RUN"
     TO_US=$(now_us)
@@ -106,7 +122,7 @@ else
 import sys, statistics
 log, t0, t1 = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 rows = [list(map(int, l.split())) for l in open(log) if len(l.split()) == 4 and l[0] != '#']
-# The first second of the play is left out: the key that left the summary
+# The first second of the play is left out: the V held through the loading
 # and the first frames.
 rows = [r for r in rows if t0 + 1_000_000 <= r[0] <= t1]
 if len(rows) < 121:

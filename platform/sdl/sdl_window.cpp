@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/kit.h"
@@ -80,6 +81,25 @@ void SayWhyNoWindow(const char* why, const char* detail) {
     if (said) return;
     said = true;
     fprintf(stderr, "vindaro: %s%s%s\n", why, detail[0] != '\0' ? ": " : "", detail);
+}
+
+// What the start-up tried to show the window on, for the line saying it found
+// no display: the display variables set, or that none is.
+void DescribeDisplaysTried(char* out, size_t size) {
+    const char* x = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    bool hasX = x != nullptr && x[0] != '\0';
+    bool hasWayland = wayland != nullptr && wayland[0] != '\0';
+    if (hasX && hasWayland) {
+        snprintf(out, size, "no server answers at DISPLAY=%s nor at WAYLAND_DISPLAY=%s", x,
+                 wayland);
+    } else if (hasX) {
+        snprintf(out, size, "no server answers at DISPLAY=%s (WAYLAND_DISPLAY is unset)", x);
+    } else if (hasWayland) {
+        snprintf(out, size, "no server answers at WAYLAND_DISPLAY=%s (DISPLAY is unset)", wayland);
+    } else {
+        snprintf(out, size, "DISPLAY and WAYLAND_DISPLAY are both unset");
+    }
 }
 
 // SDL falls back to a driver without a window (offscreen, dummy) when there is
@@ -189,7 +209,9 @@ int KitInit(void) {
         return -1;
     }
     if (ShowsNoWindow(SDL_GetCurrentVideoDriver())) {
-        SayWhyNoWindow("no display to show the window on (DISPLAY and WAYLAND_DISPLAY unset?)", "");
+        char tried[512];
+        DescribeDisplaysTried(tried, sizeof tried);
+        SayWhyNoWindow("no display to show the window on", tried);
         SDL_Quit();
         UnlockInstance();
         return -1;

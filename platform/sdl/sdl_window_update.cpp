@@ -12,7 +12,7 @@
 
 namespace {
 
-struct WindowUpdater {
+struct WindowUpdateKit {
     // An SDL thread, so that SDL frees what it keeps per thread when it ends.
     SDL_Thread* thread = nullptr;
     std::mutex mutex;
@@ -22,12 +22,20 @@ struct WindowUpdater {
     bool stopping = false;
 };
 
-WindowUpdater updater;
+// Made on first use and never destroyed: Xlib ends the program with exit()
+// when the display goes away, maybe while the thread waits here, and
+// destroying the condition variable under a waiting thread would block that
+// exit for ever.
+WindowUpdateKit& Kit() {
+    static WindowUpdateKit* kit = new WindowUpdateKit();
+    return *kit;
+}
 
 int Run(void*) {
+    WindowUpdateKit& updater = Kit();
     std::unique_lock<std::mutex> lock(updater.mutex);
     for (;;) {
-        updater.changed.wait(lock, [] { return updater.stopping || updater.window != nullptr; });
+        updater.changed.wait(lock, [&] { return updater.stopping || updater.window != nullptr; });
         if (updater.window == nullptr) return 0;  // stopping, nothing left to send
         SDL_Window* window = updater.window;
         lock.unlock();
@@ -43,13 +51,15 @@ int Run(void*) {
 }  // namespace
 
 void SdlWindowUpdateWait() {
+    WindowUpdateKit& updater = Kit();
     std::unique_lock<std::mutex> lock(updater.mutex);
-    updater.changed.wait(lock, [] { return !updater.busy; });
+    updater.changed.wait(lock, [&] { return !updater.busy; });
 }
 
 void SdlWindowUpdateSend(SDL_Window* window) {
+    WindowUpdateKit& updater = Kit();
     std::unique_lock<std::mutex> lock(updater.mutex);
-    updater.changed.wait(lock, [] { return !updater.busy; });
+    updater.changed.wait(lock, [&] { return !updater.busy; });
     if (updater.thread == nullptr) {
         updater.stopping = false;
         updater.thread = SDL_CreateThread(Run, "window update", nullptr);
@@ -66,6 +76,7 @@ void SdlWindowUpdateSend(SDL_Window* window) {
 }
 
 void SdlWindowUpdateStop() {
+    WindowUpdateKit& updater = Kit();
     {
         std::unique_lock<std::mutex> lock(updater.mutex);
         updater.stopping = true;

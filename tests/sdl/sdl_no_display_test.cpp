@@ -1,10 +1,12 @@
 // sdl_no_display_test.cpp -- the SDL kit where no window can be shown: start-up
-// fails with one line on standard error, and the game ends at once with 0.
+// fails with one line on standard error that says what it tried, and the game
+// ends at once with 0.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "front/program_entry.h"
@@ -55,6 +57,56 @@ TEST_F(SdlNoDisplayTest, StartUpFailsAndSaysWhyOnce) {
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_NE(run.errors.find("display"), std::string::npos) << run.errors;
 }
+
+// The display variables as set (null: unset), and the line start-up says.
+struct DisplayCase {
+    const char* name;
+    const char* display;
+    const char* wayland;
+    const char* line;
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
+
+// No X server listens at this display number here (checked), and the test's
+// own runtime folder holds no Wayland socket.
+constexpr const char* kDeadX = ":917";
+constexpr const char* kDeadWayland = "vindaro-no-wayland";
+
+struct SdlNoDisplayLineTest : SdlNoDisplayTest, ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(SdlNoDisplayLineTest, SaysWhatWasTried) {
+    ASSERT_FALSE(std::filesystem::exists(std::string("/tmp/.X11-unix/X") + (kDeadX + 1)))
+        << "an X server runs at " << kDeadX;
+    const DisplayCase& c = GetParam();
+    ChildRun run = RunInChild(
+        [&] {
+            WithoutDisplay();
+            if (c.display != nullptr) setenv("DISPLAY", c.display, 1);
+            if (c.wayland != nullptr) setenv("WAYLAND_DISPLAY", c.wayland, 1);
+            KitSetWindowTitle("VindaroNoDisplay");
+            return KitInit() == -1 ? 0 : 1;
+        },
+        10000);
+    ASSERT_TRUE(run.ended) << "still running after 10 s";
+    EXPECT_EQ(run.exitCode, 0) << "start-up did not fail";
+    EXPECT_EQ(run.errors,
+              std::string("vindaro: no display to show the window on: ") + c.line + "\n");
+}
+
+const DisplayCase kDisplayCases[] = {
+    {"BothUnset", nullptr, nullptr, "DISPLAY and WAYLAND_DISPLAY are both unset"},
+    {"EmptyCountsAsUnset", "", "", "DISPLAY and WAYLAND_DISPLAY are both unset"},
+    {"XWithoutServer", kDeadX, nullptr,
+     "no server answers at DISPLAY=:917 (WAYLAND_DISPLAY is unset)"},
+    {"WaylandWithoutServer", nullptr, kDeadWayland,
+     "no server answers at WAYLAND_DISPLAY=vindaro-no-wayland (DISPLAY is unset)"},
+    {"BothWithoutServer", kDeadX, kDeadWayland,
+     "no server answers at DISPLAY=:917 nor at WAYLAND_DISPLAY=vindaro-no-wayland"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SdlNoDisplayLineTest, ::testing::ValuesIn(kDisplayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdlNoDisplayTest, GameEndsWithZeroAndRunsNoMainLoop) {
     ChildRun run = RunInChild(

@@ -5,9 +5,9 @@ E2E_LIB=$(dirname "${BASH_SOURCE[0]}")
 
 # start_display WORK SIZE: starts Xvfb (SIZE as 640x480x24) on a free display
 # and exports DISPLAY; XVFB_PID names the server. Returns 1 when it does not
-# start. The game gets dummy audio and a runtime folder of the test's own, so
-# a game running elsewhere on the machine cannot refuse ours through its
-# one-copy lock, while the test's own copies still meet there.
+# start. The game gets dummy audio. It runs one copy per user and machine:
+# the scripts take turns (ctest's resource lock), and a game left running
+# elsewhere refuses theirs.
 start_display() {
     local work=$1 size=$2
     Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -20,8 +20,6 @@ start_display() {
     export DISPLAY=":$(head -n1 "$work/display")"
     export SDL_AUDIODRIVER=dummy
     unset SDL_VIDEODRIVER
-    export XDG_RUNTIME_DIR="$work/runtime"
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 }
 
 # bounded COMMAND...: the command with a deadline (20 s, or $TOOL_SECONDS),
