@@ -161,9 +161,11 @@ int KitSetDefaultFontType(int fontType);
 // Loads a WAV or Ogg Vorbis file, decoded whole into memory, with
 // bufferCount play buffers; handle: -1 (a new one). Returns the sound handle
 // once the file's header is checked, -1 when the file cannot be loaded (at
-// once for anything but a regular file). The samples may still be decoding
-// when it returns (KitSoundDecoding tells); a sound whose samples turn out
-// not to decode keeps its handle and plays nothing.
+// once for anything but a regular file) or when the sounds loaded already
+// hold the kit's limit of decoded samples. A file loaded again while
+// unchanged shares its samples. The samples may still be decoding when it
+// returns (KitSoundDecoding tells); a sound whose samples turn out not to
+// decode, or not to fit the limit, keeps its handle and plays nothing.
 int KitLoadSound(const char* path, int bufferCount, int handle);
 
 // Non-zero while the sound's samples are still being decoded; 0 once it is
