@@ -6,10 +6,11 @@ E2E_LIB=$(dirname "${BASH_SOURCE[0]}")
 # start_display WORK SIZE: starts Xvfb (SIZE as 640x480x24) on a free display
 # and exports DISPLAY; XVFB_PID names the server. Returns 1 when it does not
 # start. The game gets dummy audio. It runs one copy per user and machine:
-# the scripts take turns (ctest's resource lock), and a game left running
-# elsewhere refuses theirs.
+# the scripts take turns (ctest's resource lock), and wait for a copy running
+# elsewhere to end.
 start_display() {
     local work=$1 size=$2
+    wait_for_no_copy 120 || return 1
     Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     XVFB_PID=$!
     for _ in $(seq 100); do
@@ -20,6 +21,20 @@ start_display() {
     export DISPLAY=":$(head -n1 "$work/display")"
     export SDL_AUDIODRIVER=dummy
     unset SDL_VIDEODRIVER
+}
+
+# wait_for_no_copy SECONDS: until no copy of the game of this user holds its
+# one-copy lock (a game or a test running elsewhere); 1 when one still does.
+wait_for_no_copy() {
+    local lock="/tmp/vindaro-$(id -u)-Vindaro.lock"
+    local until=$((SECONDS + $1))
+    while [ -e "$lock" ] && ! flock -n "$lock" true 2>/dev/null; do
+        if [ "$SECONDS" -ge "$until" ]; then
+            echo "another copy of the game still runs as this user" >&2
+            return 1
+        fi
+        sleep 0.5
+    done
 }
 
 # bounded COMMAND...: the command with a deadline (20 s, or $TOOL_SECONDS),
