@@ -2,7 +2,8 @@
 // KitLoadSound until every one is ready to play, side by side in one run with
 // a yardstick: for Ogg Vorbis, decoding the same files with libvorbisfile
 // alone on one thread (goal: a ratio of 0.3 at most on 8 cores); for WAV,
-// reading the same files (goal: 3 at most).
+// reading the same files (goal: 3 at most). rss_mb: what the process keeps
+// resident once the last run's sounds are deleted, as between two songs.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/vorbis_reference.h"
 #include "platform/kit.h"
 #include "platform/sdl/sdl_sound.h"
-#include "platform/sdl/sdl_sound_query.h"
+#include "platform/sdl/sdl_test_hooks.h"
 #include "tests/sdl/wav_file.h"
 
 namespace {
@@ -85,6 +87,16 @@ double Now() {
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
+// The process's resident memory in MB.
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return -1;
+    int got = std::fscanf(statm, "%ld %ld", &pages, &resident);
+    std::fclose(statm);
+    return got == 2 ? static_cast<double>(resident) * sysconf(_SC_PAGESIZE) / (1 << 20) : -1;
+}
+
 // Loads every file, then asks each sound its length, which waits until the
 // sound is ready to play; then releases them all (not timed). *calls: the
 // time spent in KitLoadSound itself, what the loading screen waits for.
@@ -99,7 +111,7 @@ double LoadThroughKit(const std::vector<std::string>& paths, double* calls) {
     }
     *calls = Now() - start;
     for (int sound : sounds) {
-        if (SoundFrames(sound) <= 0) std::abort();
+        if (SdlTestSoundFrames(sound) <= 0) std::abort();
     }
     double elapsed = Now() - start;
     KitDeleteAllSounds();
@@ -109,7 +121,7 @@ double LoadThroughKit(const std::vector<std::string>& paths, double* calls) {
 double DecodeWithVorbisfile(const std::vector<std::string>& paths) {
     double start = Now();
     for (const std::string& path : paths) {
-        if (SoundReferenceDecode(path.c_str()) < 0) std::abort();
+        if (VorbisReferenceDecode(path.c_str()) < 0) std::abort();
     }
     return Now() - start;
 }
@@ -132,7 +144,7 @@ double ReadFiles(const std::vector<std::string>& paths) {
 // iteration's time is the kit's.
 void CompareKitWith(benchmark::State& state, const std::vector<std::string>& paths,
                     double (*yardstick)(const std::vector<std::string>&), const char* name) {
-    SoundStart();
+    SdlSoundStart();
     double calls = 0;
     LoadThroughKit(paths, &calls);  // warm the file cache and the folder listing
     yardstick(paths);
@@ -154,7 +166,8 @@ void CompareKitWith(benchmark::State& state, const std::vector<std::string>& pat
         allCalls += calls;
         state.SetIterationTime(kitTime);
     }
-    SoundStop();
+    state.counters["rss_mb"] = ResidentMegabytes();
+    SdlSoundStop();
     double n = static_cast<double>(state.iterations());
     state.counters["kit_ms"] = 1000 * kit / n;
     state.counters["calls_ms"] = 1000 * allCalls / n;

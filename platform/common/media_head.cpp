@@ -1,5 +1,6 @@
 // media_head.cpp -- telling images and movies by their signatures, and
-// walking an image's headers without reading its pixels.
+// walking an image's or a WAV file's headers without reading its pixels or
+// samples.
 #include "platform/common/media_head.h"
 
 #include <cstdint>
@@ -15,15 +16,23 @@ constexpr uint32_t kMaxSide = 32768;
 
 // The file seen through a window of its bytes, so that a walk over many small
 // chunks or a long run of fill bytes costs one read a window, not one a step.
+// The first givenBytes of the file, when the caller has read them already,
+// cost no read.
 struct HeadReader {
     int fd = -1;
     long long size = 0;
+    const unsigned char* given = nullptr;
+    long long givenBytes = 0;
     unsigned char window[4096];
     long long windowStart = 0;
     long long windowBytes = 0;
 
     bool Read(long long offset, void* out, long long count) {
         if (offset < 0 || count < 0 || offset > size || count > size - offset) return false;
+        if (offset + count <= givenBytes) {
+            std::memcpy(out, given + offset, static_cast<size_t>(count));
+            return true;
+        }
         if (offset < windowStart || offset + count > windowStart + windowBytes) {
             const long long capacity = static_cast<long long>(sizeof window);
             if (count > capacity) return ReadFileAt(fd, offset, out, count) == 0;
@@ -192,4 +201,85 @@ MediaHead ReadMediaHead(int fd, long long size) {
     media.format = format;
     if (media.width > 0 && media.bytes == 0) media.bytes = size;
     return media;
+}
+
+namespace {
+
+// The encodings SDL's WAV loader decodes.
+bool KnownWavFormat(unsigned tag) {
+    return tag == 1 || tag == 2 || tag == 3 || tag == 6 || tag == 7 || tag == 0x11 || tag == 0xFFFE;
+}
+
+}  // namespace
+
+int ReadWavHead(int fd, long long size, const unsigned char* head, size_t headBytes, WavHead* wav) {
+    *wav = WavHead{};
+    if (fd < 0 || size <= 0 || size > kMaxSoundFileBytes) return -1;
+    HeadReader file;
+    file.fd = fd;
+    file.size = size;
+    file.given = head;
+    file.givenBytes = head != nullptr ? static_cast<long long>(headBytes) : 0;
+    unsigned char riff[12];
+    if (!file.Read(0, riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0) {
+        return -1;
+    }
+    bool format = false;
+    long long at = 12;
+    for (int chunks = 0; chunks < 1000 && at + 8 <= size; ++chunks) {
+        unsigned char chunk[8];
+        if (!file.Read(at, chunk, 8)) return -1;
+        const long long length = Little32(chunk + 4);
+        const long long inFile = size - at - 8 < length ? size - at - 8 : length;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            // The extensible header's wrapped format sits 24 bytes in.
+            unsigned char fmt[26] = {};
+            if (inFile < 16 || !file.Read(at + 8, fmt, inFile < 26 ? inFile : 26)) return -1;
+            WavHead seen;
+            seen.format = Little16(fmt);
+            seen.channels = Little16(fmt + 2);
+            seen.rate = Little32(fmt + 4);
+            seen.blockBytes = Little16(fmt + 12);
+            seen.bits = Little16(fmt + 14);
+            if (inFile >= 20) seen.samplesPerBlock = Little16(fmt + 18);
+            if (seen.format == 0xFFFE && inFile >= 26) seen.subformat = Little16(fmt + 24);
+            if (!KnownWavFormat(seen.format) || seen.channels == 0 || seen.rate == 0) return -1;
+            // SDL's loader reads the first one.
+            if (!format) *wav = seen;
+            format = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            // SDL's loader wants the format first.
+            if (!format || inFile <= 0) return -1;
+            wav->dataAt = at + 8;
+            wav->dataBytes = length;
+            return 0;
+        }
+        at += 8 + length + (length & 1);  // chunks start on even offsets
+    }
+    return -1;
+}
+
+long long WavBytesForFrames(const WavHead& wav, long long frames) {
+    const unsigned tag = wav.format == 0xFFFE ? wav.subformat : wav.format;
+    const long long channels = wav.channels;
+    long long bytes = wav.dataBytes;
+    if (frames < 0 || frames > (1LL << 40) || channels == 0) return wav.dataBytes;
+    if (tag == 1 || tag == 3 || tag == 6 || tag == 7) {
+        long long frameBytes = channels * ((wav.bits + 7) / 8);
+        if (frameBytes < wav.blockBytes) frameBytes = wav.blockBytes;
+        if (frameBytes > 0) bytes = frames * frameBytes;
+    } else if ((tag == 2 || tag == 0x11) && wav.bits == 4) {
+        // A block starts with a header per channel that holds the first one
+        // (IMA) or two (MS) samples; four bits a sample follow. A block
+        // declared to hold fewer samples than that is taken at its word.
+        const long long header = (tag == 2 ? 7 : 4) * channels;
+        if (wav.blockBytes > header) {
+            long long perBlock = (wav.blockBytes - header) * 2 / channels + (tag == 2 ? 2 : 1);
+            if (wav.samplesPerBlock > 0 && wav.samplesPerBlock < perBlock)
+                perBlock = wav.samplesPerBlock;
+            bytes = (frames / perBlock + 1) * wav.blockBytes;
+        }
+    }
+    return bytes < wav.dataBytes ? bytes : wav.dataBytes;
 }

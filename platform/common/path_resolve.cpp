@@ -123,9 +123,9 @@ std::string JoinPath(const std::vector<std::string>& parts) {
     return out;
 }
 
-bool Exists(const std::string& path, struct stat* info = nullptr) {
-    struct stat own;
-    return stat(path.c_str(), info ? info : &own) == 0;
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
 }
 
 // Listings are kept by absolute folder, since tests and the game may change
@@ -272,12 +272,12 @@ int Walk(const std::vector<std::string>& parts, bool recheck, std::string& resol
 
 }  // namespace
 
-int ResolvePath(const char* path, std::string& out, struct stat* found) {
+int ResolvePath(const char* path, std::string& out) {
     out.clear();
     if (path == nullptr || path[0] == '\0') return -1;
     std::vector<std::string> parts = SplitPath(path);
     std::string written = JoinPath(parts);
-    if (Exists(written, found)) {
+    if (Exists(written)) {
         out = written;
         return 0;
     }
@@ -286,16 +286,14 @@ int ResolvePath(const char* path, std::string& out, struct stat* found) {
     // A name a listing still holds may be gone (removed, renamed in case
     // only): trust only what exists now, and look again through listings of
     // folders that changed.
-    if (walked == 0 && !Exists(resolved, found)) walked = Walk(parts, true, resolved);
-    if (walked != 0 || !Exists(resolved, found)) {
+    if (walked == 0 && !Exists(resolved)) walked = Walk(parts, true, resolved);
+    if (walked != 0 || !Exists(resolved)) {
         out = written;
         return -1;
     }
     out = resolved;
     return 0;
 }
-
-int ResolvePath(const char* path, std::string& out) { return ResolvePath(path, out, nullptr); }
 
 void ForgetFolderListings() { Listings().clear(); }
 

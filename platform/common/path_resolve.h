@@ -2,8 +2,6 @@
 // system: every operation that opens or probes a file goes through here.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
 
 // Resolves path to the name of an existing file or folder: '\' and '/' both
@@ -15,10 +13,6 @@
 // runs are found. Returns 0 with the found name in out, or -1 (out then holds
 // the path with '/' separators).
 int ResolvePath(const char* path, std::string& out);
-
-// The same, with what stat() gave for the found name in *found (when not
-// null), so that opening it need not ask again.
-int ResolvePath(const char* path, std::string& out, struct stat* found);
 
 // Forgets the cached folder listings (a fresh start for tests and benchmarks).
 void ForgetFolderListings();

@@ -8,14 +8,9 @@
 
 #include <cerrno>
 
-int OpenRegularFile(const char* path, const struct stat* named, long long* size) {
-    if (path == nullptr) return -1;
+int OpenRegularFile(const char* path, long long* size) {
     struct stat info;
-    if (named == nullptr) {
-        if (stat(path, &info) != 0) return -1;
-        named = &info;
-    }
-    if (!S_ISREG(named->st_mode)) return -1;
+    if (path == nullptr || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
     // Opening a FIFO for reading waits for a writer unless O_NONBLOCK is set.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -28,8 +23,6 @@ int OpenRegularFile(const char* path, const struct stat* named, long long* size)
     if (size != nullptr) *size = static_cast<long long>(info.st_size);
     return fd;
 }
-
-int OpenRegularFile(const char* path) { return OpenRegularFile(path, nullptr, nullptr); }
 
 FILE* OpenRegularStream(const char* path) {
     int fd = OpenRegularFile(path);
@@ -49,25 +42,4 @@ int ReadFileAt(int fd, long long offset, void* bytes, size_t count) {
         got += static_cast<size_t>(n);
     }
     return 0;
-}
-
-int ReadRegularFile(const char* path, const struct stat* named, long long maxBytes,
-                    std::vector<unsigned char>& bytes) {
-    long long length = 0;
-    int fd = OpenRegularFile(path, named, &length);
-    if (fd < 0) return -1;
-    if (length <= 0 || length > maxBytes) {
-        close(fd);
-        return -1;
-    }
-    bytes.resize(static_cast<size_t>(length));
-    size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    close(fd);
-    return got == bytes.size() ? 0 : -1;
 }

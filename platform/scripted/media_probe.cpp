@@ -28,7 +28,6 @@ struct ProbeFile {
 uint32_t Little32(const unsigned char* p) {
     return (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
 }
-uint32_t Little16(const unsigned char* p) { return (uint32_t{p[1]} << 8) | p[0]; }
 
 constexpr uint32_t kMaxSide = 32768;
 
@@ -75,38 +74,11 @@ MediaInfo ProbeOgg(ProbeFile& file) {
     return {};
 }
 
-// RIFF/WAVE with a usable fmt chunk and a data chunk inside the file.
-MediaInfo ProbeWav(ProbeFile& file) {
-    unsigned char head[12];
-    if (!file.Read(0, head, 12) || std::memcmp(head + 8, "WAVE", 4) != 0) return {};
-    long offset = 12;
-    bool format = false, samples = false;
-    while (!(format && samples)) {
-        unsigned char chunk[8];
-        if (!file.Read(offset, chunk, 8)) return {};
-        uint32_t length = Little32(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            unsigned char fmt[16];
-            if (length < 16 || !file.Read(offset + 8, fmt, 16)) return {};
-            if (Little16(fmt) == 0 || Little16(fmt + 2) == 0 || Little32(fmt + 4) == 0) return {};
-            format = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            samples = true;
-        }
-        if (length > 0x7FFFFFFF) return {};
-        offset += 8 + static_cast<long>(length) + static_cast<long>(length & 1);
-        if (offset > file.size && !(format && samples)) return {};
-    }
-    MediaInfo info;
-    info.kind = MediaKind::Sound;
-    return info;
-}
-
 }  // namespace
 
 MediaInfo ProbeMedia(const std::string& path) {
     long long size = 0;
-    int fd = OpenRegularFile(path.c_str(), nullptr, &size);
+    int fd = OpenRegularFile(path.c_str(), &size);
     if (fd < 0) return {};
     MediaInfo info;
     // An image is checked by the head both kits read before decoding one.
@@ -118,6 +90,13 @@ MediaInfo ProbeMedia(const std::string& path) {
         info.height = head.height;
         return info;
     }
+    // A WAV file by the very check the SDL kit makes.
+    WavHead wav;
+    if (head.format == MediaFormat::None && ReadWavHead(fd, size, nullptr, 0, &wav) == 0) {
+        close(fd);
+        info.kind = MediaKind::Sound;
+        return info;
+    }
     ProbeFile file;
     file.stream = fdopen(fd, "rb");
     if (file.stream == nullptr) {
@@ -125,13 +104,7 @@ MediaInfo ProbeMedia(const std::string& path) {
         return {};
     }
     file.size = static_cast<long>(size);
-    unsigned char magic[4];
-    if (head.format == MediaFormat::Ogg) {
-        info = ProbeOgg(file);
-    } else if (head.format == MediaFormat::None && file.Read(0, magic, 4) &&
-               std::memcmp(magic, "RIFF", 4) == 0) {
-        info = ProbeWav(file);
-    }
+    if (head.format == MediaFormat::Ogg) info = ProbeOgg(file);
     std::fclose(file.stream);
     return info;
 }

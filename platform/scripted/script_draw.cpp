@@ -74,13 +74,20 @@ int CreateFontToHandle(const char* face, int size, int /*thickness*/, int fontTy
     call.a = size;
     call.b = fontType;
     call.text = face != nullptr ? face : "";
-    if (s.fonts.size() >= static_cast<size_t>(kMaxHandlesPerKind)) {
-        call.handle = -1;
-        call.live = false;
-        return -1;
+    call.handle = -1;
+    call.live = false;
+    if (s.fonts.size() < static_cast<size_t>(kMaxHandlesPerKind)) {
+        s.fonts.push_back(true);
+        call.handle = kFontHandleBase + static_cast<int>(s.fonts.size()) - 1;
+    } else {
+        // Every handle number has been given: a released one is given again.
+        for (size_t i = 0; i < s.fonts.size() && call.handle == -1; ++i) {
+            if (s.fonts[i]) continue;
+            s.fonts[i] = true;
+            call.handle = kFontHandleBase + static_cast<int>(i);
+        }
     }
-    s.fonts.push_back(true);
-    call.handle = kFontHandleBase + static_cast<int>(s.fonts.size()) - 1;
+    call.live = call.handle != -1;
     return call.handle;
 }
 

@@ -15,14 +15,23 @@ MediaInfo ProbePath(const char* path) {
 
 int NewImage(int width, int height, bool movie) {
     ScriptState& s = Script();
-    if (s.images.size() >= static_cast<size_t>(kMaxHandlesPerKind)) return -1;
     ScriptImage image;
     image.alive = true;
     image.width = width;
     image.height = height;
     image.movie = movie;
-    s.images.push_back(image);
-    return kImageHandleBase + static_cast<int>(s.images.size()) - 1;
+    if (s.images.size() < static_cast<size_t>(kMaxHandlesPerKind)) {
+        s.images.push_back(image);
+        return kImageHandleBase + static_cast<int>(s.images.size()) - 1;
+    }
+    // Every handle number has been given: a released one is given again, as
+    // the SDL kit makes room for a new image once one is released.
+    for (size_t i = 0; i < s.images.size(); ++i) {
+        if (s.images[i].alive) continue;
+        s.images[i] = image;
+        return kImageHandleBase + static_cast<int>(i);
+    }
+    return -1;
 }
 
 }  // namespace
@@ -119,13 +128,21 @@ int KitLoadSound(const char* path, int bufferCount, int /*handle*/) {
     ScriptState& s = Script();
     MediaInfo info = ProbePath(path);
     int handle = -1;
-    if (info.kind == MediaKind::Sound &&
-        s.sounds.size() < static_cast<size_t>(kMaxHandlesPerKind)) {
+    if (info.kind == MediaKind::Sound) {
         ScriptSound sound;
         sound.alive = true;
         sound.path = path;
-        s.sounds.push_back(sound);
-        handle = kSoundHandleBase + static_cast<int>(s.sounds.size()) - 1;
+        if (s.sounds.size() < static_cast<size_t>(kMaxHandlesPerKind)) {
+            s.sounds.push_back(sound);
+            handle = kSoundHandleBase + static_cast<int>(s.sounds.size()) - 1;
+        }
+        // Every handle number has been given: a released one is given again,
+        // as the SDL kit makes room once its sounds are deleted.
+        for (size_t i = 0; handle == -1 && i < s.sounds.size(); ++i) {
+            if (s.sounds[i].alive) continue;
+            s.sounds[i] = sound;
+            handle = kSoundHandleBase + static_cast<int>(i);
+        }
     }
     ScriptCall& call = RecordCall(ScriptOp::LoadSound);
     call.handle = handle;

@@ -7,7 +7,7 @@
 namespace {
 
 struct DrawKit {
-    // Draws land in this 640 x 480 texture, copied to the window at each
+    // Draws land in this screen-sized texture, copied to the window at each
     // present, so the back buffer keeps its content across presents.
     SDL_Texture* backBuffer = nullptr;
     int blendMode = KitBlendNone;
@@ -18,7 +18,12 @@ struct DrawKit {
     Uint64 nextPresent = 0;         // performance counter
 };
 
-DrawKit draw;
+// Made on first use and never destroyed: a kit thread may still use it while
+// the process exits.
+DrawKit& Kit() {
+    static DrawKit* kit = new DrawKit();
+    return *kit;
+}
 
 // Where the display gives no vertical retrace (no vsync, or a hidden window)
 // a present returns at once; holding presents to 60 per second keeps every
@@ -27,21 +32,21 @@ void HoldToSixtyPerSecond() {
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 frame = frequency / 60;
     Uint64 now = SDL_GetPerformanceCounter();
-    if (draw.nextPresent != 0 && now < draw.nextPresent) {
-        SDL_Delay(static_cast<Uint32>((draw.nextPresent - now) * 1000 / frequency));
-        draw.nextPresent += frame;
+    if (Kit().nextPresent != 0 && now < Kit().nextPresent) {
+        SDL_Delay(static_cast<Uint32>((Kit().nextPresent - now) * 1000 / frequency));
+        Kit().nextPresent += frame;
     } else {
         // Running late (or the first present): pace from now on.
-        draw.nextPresent = now + frame;
+        Kit().nextPresent = now + frame;
     }
 }
 
 // Copies the back buffer to the window and shows it. The software renderer's
 // pixels go to the window system on the kit's own thread.
 void ShowBackBuffer(SDL_Renderer* renderer) {
-    if (draw.softwareWindow) SdlWindowUpdateWait();
+    if (Kit().softwareWindow) SdlWindowUpdateWait();
     SDL_SetRenderTarget(renderer, nullptr);
-    int width = 640, height = 480;
+    int width = kSdlScreenWidth, height = kSdlScreenHeight;
     SDL_GetRendererOutputSize(renderer, &width, &height);
     // Full screen keeps the 4:3 picture whole, centred between black bars.
     SDL_Rect shown = {0, 0, width, height};
@@ -54,54 +59,55 @@ void ShowBackBuffer(SDL_Renderer* renderer) {
     }
     // Only bars around the picture need clearing; the software renderer's
     // window, when the picture fills it, is overwritten whole by the copy.
-    if (!draw.softwareWindow || shown.w != width || shown.h != height) {
+    if (!Kit().softwareWindow || shown.w != width || shown.h != height) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
-    SDL_RenderCopy(renderer, draw.backBuffer, nullptr, &shown);
+    SDL_RenderCopy(renderer, Kit().backBuffer, nullptr, &shown);
     SDL_Window* window = SDL_RenderGetWindow(renderer);
-    if (!draw.softwareWindow || window == nullptr) {
+    if (!Kit().softwareWindow || window == nullptr) {
         SDL_RenderPresent(renderer);
     } else if (SDL_RenderFlush(renderer) == 0 &&
                (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0) {
         SdlWindowUpdateSend(window);
     }
-    SDL_SetRenderTarget(renderer, draw.backBuffer);
+    SDL_SetRenderTarget(renderer, Kit().backBuffer);
 }
 
 }  // namespace
 
-int DrawStart() {
+int SdlDrawStart() {
     SDL_Renderer* renderer = SdlRenderer();
-    draw.backBuffer =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 640, 480);
-    if (draw.backBuffer == nullptr) return -1;
-    SDL_SetTextureBlendMode(draw.backBuffer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer, draw.backBuffer);
+    Kit().backBuffer =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                          kSdlScreenWidth, kSdlScreenHeight);
+    if (Kit().backBuffer == nullptr) return -1;
+    SDL_SetTextureBlendMode(Kit().backBuffer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer, Kit().backBuffer);
     SdlDrawListStop();
     SdlRecordClear();
     SdlFlushDraws();
-    draw.blendMode = KitBlendNone;
-    draw.blendStrength = 255;
-    draw.nextPresent = 0;
+    Kit().blendMode = KitBlendNone;
+    Kit().blendStrength = 255;
+    Kit().nextPresent = 0;
     SDL_RendererInfo info = {};
     SDL_GetRendererInfo(renderer, &info);
-    draw.softwareWindow = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    Kit().softwareWindow = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SdlPresentLogStart(info.name != nullptr ? info.name : "?");
     return 0;
 }
 
-void DrawStop() {
+void SdlDrawStop() {
     SdlWindowUpdateStop();
     SdlPresentLogStop();
     SdlDrawListStop();
-    if (draw.backBuffer != nullptr) SDL_DestroyTexture(draw.backBuffer);
-    draw.backBuffer = nullptr;
+    if (Kit().backBuffer != nullptr) SDL_DestroyTexture(Kit().backBuffer);
+    Kit().backBuffer = nullptr;
 }
 
-unsigned SdlPresentCount() { return draw.presents; }
+unsigned SdlPresentCount() { return Kit().presents; }
 
-unsigned SdlRenderedPresentCount() { return draw.renderedPresents; }
+unsigned SdlRenderedPresentCount() { return Kit().renderedPresents; }
 
 void SdlApplyBlend(SDL_Texture* texture, bool opaqueSource, int blendMode, int blendStrength) {
     if (blendMode == KitBlendAdd) {
@@ -114,15 +120,15 @@ void SdlApplyBlend(SDL_Texture* texture, bool opaqueSource, int blendMode, int b
     }
 }
 
-int SdlBlendMode() { return draw.blendMode; }
+int SdlBlendMode() { return Kit().blendMode; }
 
-int SdlBlendStrength() { return draw.blendStrength; }
+int SdlBlendStrength() { return Kit().blendStrength; }
 
 int KitSetDrawTarget(int target) { return target == KitBackBuffer ? 0 : -1; }
 
 int KitPresent(void) {
     SDL_Renderer* renderer = SdlRenderer();
-    if (renderer == nullptr || draw.backBuffer == nullptr) return -1;
+    if (renderer == nullptr || Kit().backBuffer == nullptr) return -1;
     // A pass that drew just what the window shows leaves it be, but still
     // takes its time.
     bool rendered = !SdlKeepShownPicture();
@@ -133,8 +139,8 @@ int KitPresent(void) {
     }
     HoldToSixtyPerSecond();
     SdlPresentLogNote(rendered);
-    ++draw.presents;
-    if (rendered) ++draw.renderedPresents;
+    ++Kit().presents;
+    if (rendered) ++Kit().renderedPresents;
     return 0;
 }
 
@@ -150,7 +156,7 @@ int KitColor(int red, int green, int blue) {
 
 int KitSetBlendMode(int mode, int strength) {
     if (mode != KitBlendNone && mode != KitBlendAdd) return -1;
-    draw.blendMode = mode;
-    draw.blendStrength = strength < 0 ? 0 : (strength > 255 ? 255 : strength);
+    Kit().blendMode = mode;
+    Kit().blendStrength = strength < 0 ? 0 : (strength > 255 ? 255 : strength);
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "platform/sdl/sdl_draw_list.h"
 
 #include <cstring>
-#include <memory>
 
 #include "platform/sdl/sdl_kit.h"
 
@@ -25,6 +24,12 @@ struct Pass {
     int textUsed = 0;
     bool complete = false;  // every call since the clear is recorded
 
+    // Empties the pass; complete tells whether it can be compared.
+    void Reset(bool isComplete) {
+        count = 0;
+        textUsed = 0;
+        complete = isComplete;
+    }
     void CopyFrom(const Pass& other) {
         memcpy(calls, other.calls, sizeof(DrawCall) * other.count);
         memcpy(text, other.text, other.textUsed);
@@ -39,7 +44,8 @@ struct Pass {
     }
 };
 
-struct DrawList {
+// The module's one record.
+struct DrawListKit {
     Pass current;        // since the last clear
     Pass shown;          // what the window shows
     int carriedOut = 0;  // calls of current already on the back buffer
@@ -47,20 +53,27 @@ struct DrawList {
     // longer holds the shown picture, whatever the calls since the clear.
     bool drawnSincePresent = false;
     bool flushing = false;
+
+    DrawListKit() { Reset(); }
+    // As at start: nothing recorded, and no picture shown to compare with.
+    void Reset() {
+        current.Reset(true);
+        shown.Reset(false);
+        carriedOut = 0;
+        drawnSincePresent = false;
+        flushing = false;
+    }
 };
 
-std::unique_ptr<DrawList> list;
-
-DrawList& List() {
-    if (list == nullptr) {
-        list = std::make_unique<DrawList>();
-        list->current.complete = true;
-    }
-    return *list;
+// Made on first use and never destroyed: a kit thread may still use it while
+// the process exits.
+DrawListKit& Kit() {
+    static DrawListKit* kit = new DrawListKit();
+    return *kit;
 }
 
 void CarryOut(const DrawCall& call, const char* text) {
-    list->drawnSincePresent = true;
+    Kit().drawnSincePresent = true;
     if (call.kind == DrawCall::Clear) {
         SDL_Renderer* renderer = SdlRenderer();
         if (renderer == nullptr) return;
@@ -76,14 +89,12 @@ void CarryOut(const DrawCall& call, const char* text) {
 // Adds a call; one that does not fit is carried out at once, and the pass
 // can no longer be compared.
 void Add(const DrawCall& call, const char* text, int size) {
-    DrawList& l = List();
+    DrawListKit& l = Kit();
     Pass& pass = l.current;
     if (pass.count == kMaxCalls || size > kTextBytes - pass.textUsed) {
         SdlFlushDraws();
-        pass.count = 0;
-        pass.textUsed = 0;
+        pass.Reset(false);
         l.carriedOut = 0;
-        pass.complete = false;
         DrawCall alone = call;
         alone.textStart = 0;
         alone.textSize = size;
@@ -115,12 +126,10 @@ DrawCall NewCall(int kind, int handle, int x, int y) {
 }  // namespace
 
 void SdlRecordClear() {
-    DrawList& l = List();
+    DrawListKit& l = Kit();
     // Whatever was drawn since the last clear is covered: none of it needs
     // carrying out.
-    l.current.count = 0;
-    l.current.textUsed = 0;
-    l.current.complete = true;
+    l.current.Reset(true);
     l.carriedOut = 0;
     Add(DrawCall(), nullptr, 0);
 }
@@ -141,8 +150,8 @@ void SdlRecordText(int font, int x, int y, int colour, const char* text, int siz
 }
 
 void SdlFlushDraws() {
-    if (list == nullptr || list->flushing) return;
-    DrawList& l = *list;
+    DrawListKit& l = Kit();
+    if (l.flushing) return;
     l.flushing = true;
     for (; l.carriedOut < l.current.count; ++l.carriedOut) {
         CarryOut(l.current.calls[l.carriedOut], l.current.text);
@@ -151,7 +160,7 @@ void SdlFlushDraws() {
 }
 
 bool SdlKeepShownPicture() {
-    DrawList& l = List();
+    DrawListKit& l = Kit();
     // Only a back buffer untouched since the last present still holds the
     // shown picture; one drawn on part-way (a readback, an image or a font
     // released mid-pass) is rendered in full.
@@ -161,13 +170,11 @@ bool SdlKeepShownPicture() {
 }
 
 void SdlPassShown() {
-    DrawList& l = List();
+    DrawListKit& l = Kit();
     l.shown.CopyFrom(l.current);
     l.drawnSincePresent = false;
 }
 
-void SdlForgetShownPicture() {
-    if (list != nullptr) list->shown.complete = false;
-}
+void SdlForgetShownPicture() { Kit().shown.complete = false; }
 
-void SdlDrawListStop() { list.reset(); }
+void SdlDrawListStop() { Kit().Reset(); }

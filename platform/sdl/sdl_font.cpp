@@ -11,13 +11,15 @@
 #include "platform/kit.h"
 #include "platform/sdl/sdl_draw_list.h"
 #include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_handle.h"
 #include "platform/sdl/sdl_kit.h"
 
 namespace {
 
+// Font handles alive at once, the default font included.
 constexpr int kMaxFonts = 64;
-constexpr int kIndexBits = 8;
-constexpr int kMaxGeneration = (1 << (31 - kIndexBits)) - 1;
+// Faces looked up lately: a handful serve the whole game.
+constexpr int kMaxFaces = 8;
 
 struct FontSlot {
     TTF_Font* font = nullptr;
@@ -33,16 +35,24 @@ struct FaceFile {
     int index = 0;
 };
 
+// The module's one record. Stopping the kit closes the fonts; the faces
+// found, the default face and type and the slots' generations stay.
 struct FontKit {
     FontSlot slots[kMaxFonts];
-    FaceFile faces[8];
+    FaceFile faces[kMaxFaces];
     int faceCount = 0;
     char defaultFace[128] = "MS UI Gothic";
     int defaultType = 0x12;
     int defaultHandle = -1;
+    std::string saidMissing;  // the face last said to be missing
 };
 
-FontKit fonts;
+// Made on first use and never destroyed: a kit thread may still use it while
+// the process exits.
+FontKit& Kit() {
+    static FontKit* kit = new FontKit();
+    return *kit;
+}
 
 bool IsAntiAliased(int fontType) { return (fontType & 0xF0) != 0; }
 
@@ -95,7 +105,7 @@ FcPattern* FamilyPattern(const char* family) {
 // A missing face is worth one line on standard error: without it nothing
 // would tell why the texts look other than asked, or are not there at all.
 void SayFaceMissing(const std::string& face, const std::string& instead) {
-    static std::string said;
+    std::string& said = Kit().saidMissing;
     if (said == face) return;
     said = face;
     if (instead.empty()) {
@@ -110,8 +120,9 @@ void SayFaceMissing(const std::string& face, const std::string& instead) {
 // The file of a face; where the face is missing (the Windows faces the game
 // names), a Japanese Gothic face takes its place so every text still shows.
 const FaceFile* FindFace(const char* sjisFace) {
+    FontKit& fonts = Kit();
     char face[256];
-    SjisToUtf8(sjisFace, strlen(sjisFace), face, sizeof face);
+    SdlSjisToUtf8(sjisFace, strlen(sjisFace), face, sizeof face);
     for (int i = 0; i < fonts.faceCount; ++i) {
         if (fonts.faces[i].face == face) return &fonts.faces[i];
     }
@@ -129,37 +140,45 @@ const FaceFile* FindFace(const char* sjisFace) {
         SayFaceMissing(face, found.family.empty() ? found.path : found.family);
     }
     // Forget the oldest face once the little table is full.
-    if (fonts.faceCount == 8) {
-        for (int i = 1; i < 8; ++i) fonts.faces[i - 1] = fonts.faces[i];
+    if (fonts.faceCount == kMaxFaces) {
+        for (int i = 1; i < kMaxFaces; ++i) fonts.faces[i - 1] = fonts.faces[i];
         --fonts.faceCount;
     }
     fonts.faces[fonts.faceCount] = found;
     return &fonts.faces[fonts.faceCount++];
 }
 
-}  // namespace
-
-TTF_Font* FindFont(int handle, bool* antiAliased) {
-    if (handle <= 0) return nullptr;
-    int index = (handle & ((1 << kIndexBits) - 1)) - 1;
+// The live slot that handle names, or null.
+FontSlot* FindSlot(int handle) {
+    int index = SdlHandleIndex(handle);
     if (index < 0 || index >= kMaxFonts) return nullptr;
-    const FontSlot& slot = fonts.slots[index];
-    if (slot.font == nullptr || slot.generation != (handle >> kIndexBits)) return nullptr;
-    if (antiAliased != nullptr) *antiAliased = slot.antiAliased;
-    return slot.font;
+    FontSlot& slot = Kit().slots[index];
+    if (slot.font == nullptr || slot.generation != SdlHandleGeneration(handle)) return nullptr;
+    return &slot;
 }
 
-int DefaultFont() {
-    if (FindFont(fonts.defaultHandle, nullptr) != nullptr) return fonts.defaultHandle;
+}  // namespace
+
+TTF_Font* SdlFindFont(int handle, bool* antiAliased) {
+    const FontSlot* slot = FindSlot(handle);
+    if (slot == nullptr) return nullptr;
+    if (antiAliased != nullptr) *antiAliased = slot->antiAliased;
+    return slot->font;
+}
+
+int SdlDefaultFont() {
+    FontKit& fonts = Kit();
+    if (FindSlot(fonts.defaultHandle) != nullptr) return fonts.defaultHandle;
     fonts.defaultHandle =
         CreateFontToHandle(fonts.defaultFace, 16, 6, fonts.defaultType, -1, -1, 0, -1);
     return fonts.defaultHandle;
 }
 
-void FontsStop() {
-    for (int i = 0; i < kMaxFonts; ++i) {
-        if (fonts.slots[i].font != nullptr) TTF_CloseFont(fonts.slots[i].font);
-        fonts.slots[i].font = nullptr;
+void SdlFontsStop() {
+    FontKit& fonts = Kit();
+    for (FontSlot& slot : fonts.slots) {
+        if (slot.font != nullptr) TTF_CloseFont(slot.font);
+        slot.font = nullptr;
     }
     fonts.defaultHandle = -1;
 }
@@ -176,6 +195,7 @@ int CreateFontToHandle(const char* face, int size, int thickness, int fontType, 
     if (face == nullptr) face = "";
     if (size <= 0) size = 16;
     if (size > 256) size = 256;
+    FontKit& fonts = Kit();
     int index = 0;
     while (index < kMaxFonts && fonts.slots[index].font != nullptr) ++index;
     if (index == kMaxFonts) return -1;
@@ -194,24 +214,25 @@ int CreateFontToHandle(const char* face, int size, int thickness, int fontType, 
     FontSlot& slot = fonts.slots[index];
     slot.font = font;
     slot.antiAliased = IsAntiAliased(fontType);
-    slot.generation = slot.generation % kMaxGeneration + 1;
-    return (slot.generation << kIndexBits) | (index + 1);
+    return SdlNewHandle(index, &slot.generation);
 }
 
 int KitDeleteFont(int font) {
-    if (FindFont(font, nullptr) == nullptr) return -1;
-    int index = (font & ((1 << kIndexBits) - 1)) - 1;
+    FontSlot* slot = FindSlot(font);
+    if (slot == nullptr) return -1;
     // Texts recorded in the font are rendered while it still exists.
     SdlFlushDraws();
-    TextCacheForgetFont(font);
-    TTF_CloseFont(fonts.slots[index].font);
-    fonts.slots[index].font = nullptr;
-    if (font == fonts.defaultHandle) fonts.defaultHandle = -1;
+    SdlTextCacheForgetFont(font);
+    TTF_CloseFont(slot->font);
+    slot->font = nullptr;
+    int& defaultHandle = Kit().defaultHandle;
+    if (font == defaultHandle) defaultHandle = -1;
     return 0;
 }
 
 int KitSetDefaultFont(const char* face, int charSet) {
     (void)charSet;
+    FontKit& fonts = Kit();
     snprintf(fonts.defaultFace, sizeof fonts.defaultFace, "%s", face == nullptr ? "" : face);
     // The next text makes the default font anew.
     KitDeleteFont(fonts.defaultHandle);
@@ -219,6 +240,7 @@ int KitSetDefaultFont(const char* face, int charSet) {
 }
 
 int KitSetDefaultFontType(int fontType) {
+    FontKit& fonts = Kit();
     fonts.defaultType = fontType;
     KitDeleteFont(fonts.defaultHandle);
     return 0;

@@ -1,10 +1,9 @@
 // sdl_image.cpp -- loading images into handles, cutting grids, sizes and
-// release; the handle table itself.
+// release; the image table itself.
 #include <SDL_image.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,19 +12,29 @@
 #include "platform/common/regular_file.h"
 #include "platform/kit.h"
 #include "platform/sdl/sdl_draw_list.h"
+#include "platform/sdl/sdl_handle.h"
 #include "platform/sdl/sdl_images.h"
 #include "platform/sdl/theora_movie.h"
 
 namespace {
 
-// A handle is the slot's generation above its index, so a released handle
-// never names the image that later takes its slot.
-constexpr int kIndexBits = 14;
-constexpr int kIndexMask = (1 << kIndexBits) - 1;
-constexpr int kMaxGeneration = (1 << (31 - kIndexBits)) - 1;
+// The module's one record: the slots and textures of every image.
+struct ImageKit {
+    ImageSlot slots[kMaxImages];
+    ImageTexture textures[kMaxImages];
+    int nextSlot = 0;  // where the search for a free slot starts
+    // The last picture version given out. It survives a restart of the kit,
+    // like the draw list's picture it is compared with.
+    int versions = 0;
+    bool running = false;  // loads are refused while the kit is down
+};
 
-std::unique_ptr<ImageKit> kit;
-int nextSlot = 0;
+// Made on first use and never destroyed: a kit thread may still use it while
+// the process exits. Inline: every draw of an image looks here first.
+inline ImageKit& Kit() {
+    static ImageKit* kit = new ImageKit();
+    return *kit;
+}
 
 bool HasTransparentPixel(const SDL_Surface* surface) {
     for (int y = 0; y < surface->h; ++y) {
@@ -45,6 +54,16 @@ SDL_Texture* OpaqueTwin(SDL_Renderer* renderer, SDL_Surface* surface) {
         for (int x = 0; x < surface->w; ++x) row[x] |= 0xFF000000u;
     }
     return SDL_CreateTextureFromSurface(renderer, surface);
+}
+
+// Frees a texture entry with its movie.
+void ReleaseTexture(ImageTexture& texture) {
+    // Draws recorded from the picture are carried out while it still exists.
+    SdlFlushDraws();
+    if (texture.texture != nullptr) SDL_DestroyTexture(texture.texture);
+    if (texture.opaqueTwin != nullptr) SDL_DestroyTexture(texture.opaqueTwin);
+    if (texture.movie != nullptr) SdlTheoraClose(texture.movie);
+    texture = ImageTexture();
 }
 
 constexpr size_t kStreamBufferBytes = 64 * 1024;
@@ -94,17 +113,17 @@ int LoadStillTexture(int fd, const MediaHead& head) {
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (pixels == nullptr) return -1;
-    int index = FreeTexture();
+    int index = SdlFreeTexture();
     SDL_Renderer* renderer = SdlRenderer();
     SDL_Texture* texture = index < 0 ? nullptr : SDL_CreateTextureFromSurface(renderer, pixels);
     if (texture == nullptr) {
         SDL_FreeSurface(pixels);
         return -1;
     }
-    ImageTexture& entry = kit->textures[index];
+    ImageTexture& entry = Kit().textures[index];
     entry = ImageTexture();
     entry.texture = texture;
-    entry.version = NewPictureVersion();
+    entry.version = SdlNewPictureVersion();
     entry.width = pixels->w;
     entry.height = pixels->h;
     if (HasTransparentPixel(pixels)) entry.opaqueTwin = OpaqueTwin(renderer, pixels);
@@ -115,93 +134,92 @@ int LoadStillTexture(int fd, const MediaHead& head) {
 // A still image or a movie, as the file's head shows; anything else gives -1
 // from its head alone.
 int LoadTexture(const char* path) {
-    if (kit == nullptr || path == nullptr) return -1;
+    if (!Kit().running || path == nullptr) return -1;
     std::string resolved;
     if (ResolvePath(path, resolved) != 0) return -1;
     long long size = 0;
-    int fd = OpenRegularFile(resolved.c_str(), nullptr, &size);
+    int fd = OpenRegularFile(resolved.c_str(), &size);
     if (fd < 0) return -1;
     const MediaHead head = ReadMediaHead(fd, size);
     if (head.width > 0) return LoadStillTexture(fd, head);
     close(fd);
-    return head.format == MediaFormat::Ogg ? LoadMovieTexture(resolved.c_str()) : -1;
+    return head.format == MediaFormat::Ogg ? SdlLoadMovieTexture(resolved.c_str()) : -1;
+}
+
+// Takes a free slot on texture (adding one user); returns the handle or -1.
+// The search starts after the slot taken last, so a released slot is taken
+// again only once the others have been.
+int AddImage(int texture, const SDL_Rect& cell) {
+    ImageKit& kit = Kit();
+    for (int n = 0; n < kMaxImages; ++n) {
+        int index = (kit.nextSlot + n) % kMaxImages;
+        ImageSlot& slot = kit.slots[index];
+        if (slot.texture >= 0) continue;
+        slot.texture = texture;
+        slot.cell = cell;
+        ++kit.textures[texture].users;
+        kit.nextSlot = (index + 1) % kMaxImages;
+        return SdlNewHandle(index, &slot.generation);
+    }
+    return -1;
 }
 
 void DropUser(int texture) {
-    ImageTexture& entry = kit->textures[texture];
+    ImageTexture& entry = Kit().textures[texture];
     if (--entry.users <= 0) ReleaseTexture(entry);
 }
 
 }  // namespace
 
-ImageKit* Images() { return kit.get(); }
-
-ImageSlot* FindImage(int handle) {
-    if (kit == nullptr || handle <= 0) return nullptr;
-    int index = (handle & kIndexMask) - 1;
+ImageSlot* SdlFindImage(int handle) {
+    ImageKit& kit = Kit();
+    int index = SdlHandleIndex(handle);
     if (index < 0 || index >= kMaxImages) return nullptr;
-    ImageSlot& slot = kit->slots[index];
-    if (slot.texture < 0 || slot.generation != (handle >> kIndexBits)) return nullptr;
+    // A stopped kit's slots are all free.
+    ImageSlot& slot = kit.slots[index];
+    if (slot.texture < 0 || slot.generation != SdlHandleGeneration(handle)) return nullptr;
     return &slot;
 }
 
-int FreeTexture() {
+ImageTexture& SdlTexture(int index) { return Kit().textures[index]; }
+
+int SdlFreeTexture() {
+    ImageKit& kit = Kit();
     for (int i = 0; i < kMaxImages; ++i) {
-        if (kit->textures[i].texture == nullptr) return i;
+        if (kit.textures[i].texture == nullptr) return i;
     }
     return -1;
 }
 
-int AddImage(int texture, const SDL_Rect& cell) {
-    for (int n = 0; n < kMaxImages; ++n) {
-        int index = (nextSlot + n) % kMaxImages;
-        ImageSlot& slot = kit->slots[index];
-        if (slot.texture >= 0) continue;
-        slot.texture = texture;
-        slot.cell = cell;
-        slot.generation = slot.generation % kMaxGeneration + 1;
-        ++kit->textures[texture].users;
-        nextSlot = (index + 1) % kMaxImages;
-        return (slot.generation << kIndexBits) | (index + 1);
-    }
-    return -1;
-}
-
-int NewPictureVersion() {
-    static int versions = 0;
+int SdlNewPictureVersion() {
+    int& versions = Kit().versions;
     // Wraps after 2^31 pictures, long after any draw of the old one is gone.
     versions = versions == 0x7FFFFFFF ? 1 : versions + 1;
     return versions;
 }
 
-void ReleaseTexture(ImageTexture& texture) {
-    // Draws recorded from the picture are carried out while it still exists.
-    SdlFlushDraws();
-    if (texture.texture != nullptr) SDL_DestroyTexture(texture.texture);
-    if (texture.opaqueTwin != nullptr) SDL_DestroyTexture(texture.opaqueTwin);
-    if (texture.movie != nullptr) TheoraClose(texture.movie);
-    texture = ImageTexture();
-}
-
-int ImagesStart() {
-    kit = std::make_unique<ImageKit>();
-    nextSlot = 0;
+int SdlImagesStart() {
+    Kit().running = true;
     return 0;
 }
 
-void ImagesStop() {
-    if (kit == nullptr) return;
-    for (ImageTexture& texture : kit->textures) ReleaseTexture(texture);
-    kit.reset();
+void SdlImagesStop() {
+    ImageKit& kit = Kit();
+    if (!kit.running) return;
+    for (ImageTexture& texture : kit.textures) ReleaseTexture(texture);
+    // Handles start again as in a new process.
+    for (ImageSlot& slot : kit.slots) slot = ImageSlot();
+    kit.nextSlot = 0;
+    kit.running = false;
 }
 
 int KitLoadImage(const char* path, int flags) {
     (void)flags;
     int texture = LoadTexture(path);
     if (texture < 0) return -1;
-    const ImageTexture& entry = kit->textures[texture];
+    ImageTexture& entry = Kit().textures[texture];
     int handle = AddImage(texture, SDL_Rect{0, 0, entry.width, entry.height});
-    if (handle < 0) ReleaseTexture(kit->textures[texture]);
+    if (handle < 0) ReleaseTexture(entry);
     return handle;
 }
 
@@ -215,7 +233,7 @@ int KitLoadImageGrid(const char* path, int count, int across, int down, int cell
     }
     int texture = LoadTexture(path);
     if (texture < 0) return -1;
-    ImageTexture& entry = kit->textures[texture];
+    ImageTexture& entry = Kit().textures[texture];
     // The whole grid must lie inside the picture, not only the cells asked
     // for: a grid that does not fit is the wrong picture, and nothing of it
     // is drawn.
@@ -239,7 +257,7 @@ int KitLoadImageGrid(const char* path, int count, int across, int down, int cell
 }
 
 int KitImageSize(int image, int* width, int* height) {
-    const ImageSlot* slot = FindImage(image);
+    const ImageSlot* slot = SdlFindImage(image);
     if (slot == nullptr) return -1;
     if (width != nullptr) *width = slot->cell.w;
     if (height != nullptr) *height = slot->cell.h;
@@ -247,7 +265,7 @@ int KitImageSize(int image, int* width, int* height) {
 }
 
 int KitDeleteImage(int image) {
-    ImageSlot* slot = FindImage(image);
+    ImageSlot* slot = SdlFindImage(image);
     if (slot == nullptr) return -1;
     SdlFlushDraws();
     int texture = slot->texture;

@@ -10,8 +10,8 @@ namespace {
 // up to date first, so that a new frame makes a new draw.
 int RecordCell(int image, const ImageSlot& slot, int x, int y, int width, int height,
                int transparent) {
-    ImageTexture& entry = Images()->textures[slot.texture];
-    if (entry.movie != nullptr) RefreshMovie(entry);
+    ImageTexture& entry = SdlTexture(slot.texture);
+    if (entry.movie != nullptr) SdlRefreshMovie(entry);
     SdlRecordImage(image, x, y, width, height, transparent, entry.version);
     return 0;
 }
@@ -19,9 +19,9 @@ int RecordCell(int image, const ImageSlot& slot, int x, int y, int width, int he
 }  // namespace
 
 void SdlRenderImageCall(const DrawCall& call) {
-    const ImageSlot* slot = FindImage(call.handle);
+    const ImageSlot* slot = SdlFindImage(call.handle);
     if (slot == nullptr) return;
-    const ImageTexture& entry = Images()->textures[slot->texture];
+    const ImageTexture& entry = SdlTexture(slot->texture);
     // Transparency off ignores the alpha channel; an additive draw can only
     // do so from a copy whose alpha is full.
     bool opaque = call.transparent == 0;
@@ -35,7 +35,7 @@ void SdlRenderImageCall(const DrawCall& call) {
 }
 
 int KitDrawImage(int x, int y, int image, int transparent) {
-    const ImageSlot* slot = FindImage(image);
+    const ImageSlot* slot = SdlFindImage(image);
     if (slot == nullptr) return -1;
     // The play hands over tens of thousands of notes a frame that lie above
     // or below the screen: they stop here.
@@ -44,7 +44,7 @@ int KitDrawImage(int x, int y, int image, int transparent) {
 }
 
 int KitDrawImageStretched(int left, int top, int right, int bottom, int image, int transparent) {
-    const ImageSlot* slot = FindImage(image);
+    const ImageSlot* slot = SdlFindImage(image);
     if (slot == nullptr) return -1;
     int width = right - left, height = bottom - top;
     if (width <= 0 || height <= 0 || SdlOffScreen(left, top, width, height)) return 0;

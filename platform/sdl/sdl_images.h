@@ -1,18 +1,19 @@
-// sdl_images.h -- the image table of the SDL kit, shared by its image
-// loading, drawing and movie files.
+// sdl_images.h -- the image table of the SDL kit, as its image loading,
+// drawing and movie files share it: handles name slots, slots show a cell of
+// a texture, and the cells of a grid share one texture.
 #pragma once
 
 #include "platform/sdl/sdl_kit.h"
 
 struct TheoraMovie;
 
-// Image handles alive at once; handles of cells share their texture.
+// Image handles alive at once; the texture table has as many entries.
 constexpr int kMaxImages = 8192;
 
 // One decoded picture (a whole file, or a movie's frame), shared by the cells
 // cut from it.
 struct ImageTexture {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // null: the entry is free
     // The picture with its alpha forced to opaque, for additive draws with
     // transparency off; only pictures with transparent pixels have one.
     SDL_Texture* opaqueTwin = nullptr;
@@ -29,38 +30,29 @@ struct ImageTexture {
     bool shownOnce = false;
 };
 
+// What one image handle names.
 struct ImageSlot {
     int texture = -1;  // index into the texture table; -1: the slot is free
     int generation = 0;
     SDL_Rect cell = {0, 0, 0, 0};
 };
 
-struct ImageKit {
-    ImageSlot slots[kMaxImages];
-    ImageTexture textures[kMaxImages];
-};
+// The slot that handle names, or null (always null while the kit is down).
+ImageSlot* SdlFindImage(int handle);
 
-// The table while the kit runs, else null.
-ImageKit* Images();
-
-// The slot that handle names, or null.
-ImageSlot* FindImage(int handle);
+// The texture table's entry at index (a slot's texture, or SdlFreeTexture's).
+ImageTexture& SdlTexture(int index);
 
 // A free texture entry's index, or -1.
-int FreeTexture();
+int SdlFreeTexture();
 
 // A content version no picture has had before.
-int NewPictureVersion();
+int SdlNewPictureVersion();
 
-// Takes a free slot on texture (adding one user); returns the handle or -1.
-int AddImage(int texture, const SDL_Rect& cell);
+// Opens a movie file as the free texture entry it returns; -1 when the file
+// is no Theora movie (sdl_movie.cpp).
+int SdlLoadMovieTexture(const char* resolvedPath);
 
-// Opens a movie file as a texture entry; -1 when the file is no Theora movie.
-int LoadMovieTexture(const char* resolvedPath);
-
-// Brings a playing movie's texture to its current frame (at most once per
-// present).
-void RefreshMovie(ImageTexture& texture);
-
-// Releases a texture entry with its movie.
-void ReleaseTexture(ImageTexture& texture);
+// Brings a playing movie's texture to its current frame, at most once per
+// present (sdl_movie.cpp).
+void SdlRefreshMovie(ImageTexture& texture);

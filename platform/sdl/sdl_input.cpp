@@ -29,86 +29,91 @@ struct InputKit {
     int firstPress = 0;
 };
 
-InputKit input;
+// Made on first use and never destroyed: a kit thread may still use it while
+// the process exits.
+InputKit& Kit() {
+    static InputKit* kit = new InputKit();
+    return *kit;
+}
 
 void OpenPad(int deviceIndex) {
-    if (input.pad != nullptr) return;
-    input.pad = SDL_JoystickOpen(deviceIndex);
-    input.padId = input.pad != nullptr ? SDL_JoystickInstanceID(input.pad) : -1;
+    if (Kit().pad != nullptr) return;
+    Kit().pad = SDL_JoystickOpen(deviceIndex);
+    Kit().padId = Kit().pad != nullptr ? SDL_JoystickInstanceID(Kit().pad) : -1;
 }
 
 void ClosePad() {
-    if (input.pad != nullptr) SDL_JoystickClose(input.pad);
-    input.pad = nullptr;
-    input.padId = -1;
+    if (Kit().pad != nullptr) SDL_JoystickClose(Kit().pad);
+    Kit().pad = nullptr;
+    Kit().padId = -1;
 }
 
 // Joypad 1 is the first device attached; when it goes, the next one takes
 // its place.
 void OpenFirstPad() {
     int count = SDL_WasInit(SDL_INIT_JOYSTICK) ? SDL_NumJoysticks() : 0;
-    for (int i = 0; i < count && input.pad == nullptr; ++i) OpenPad(i);
+    for (int i = 0; i < count && Kit().pad == nullptr; ++i) OpenPad(i);
 }
 
 void Press(int code) {
-    if (input.wait == InputKit::Wait::Press && input.presses++ == 0) input.firstPress = code;
+    if (Kit().wait == InputKit::Wait::Press && Kit().presses++ == 0) Kit().firstPress = code;
 }
 
 // Once nothing is held, the wait turns to the next press.
 void CheckReleased() {
-    if (input.wait != InputKit::Wait::Release) return;
+    if (Kit().wait != InputKit::Wait::Release) return;
     if (KitAnyInput(InputKeyboard | InputPad | InputMouse) != 0) return;
-    input.wait = InputKit::Wait::Press;
-    input.presses = 0;
+    Kit().wait = InputKit::Wait::Press;
+    Kit().presses = 0;
 }
 
 }  // namespace
 
-void InputStart() {
-    input = InputKit();
+void SdlInputStart() {
+    Kit() = InputKit();
     OpenFirstPad();
 }
 
-void InputStop() {
+void SdlInputStop() {
     ClosePad();
-    input = InputKit();
+    Kit() = InputKit();
 }
 
-void InputReleaseAll() {
-    memset(input.keys, 0, sizeof input.keys);
-    input.mouseButtons = 0;
+void SdlInputReleaseAll() {
+    memset(Kit().keys, 0, sizeof Kit().keys);
+    Kit().mouseButtons = 0;
 }
 
-void InputHandleEvent(const SDL_Event& event) {
+void SdlInputHandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN: {
-            int code = DirectInputCode(event.key.keysym.scancode);
+            int code = SdlDirectInputCode(event.key.keysym.scancode);
             if (code == 0) break;
-            input.keys[code] = 1;
+            Kit().keys[code] = 1;
             if (event.key.repeat == 0) Press(code);
             break;
         }
         case SDL_KEYUP: {
-            int code = DirectInputCode(event.key.keysym.scancode);
-            if (code != 0) input.keys[code] = 0;
+            int code = SdlDirectInputCode(event.key.keysym.scancode);
+            if (code != 0) Kit().keys[code] = 0;
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
-            input.mouseButtons |= SDL_BUTTON(event.button.button);
+            Kit().mouseButtons |= SDL_BUTTON(event.button.button);
             Press(-1);
             break;
         case SDL_MOUSEBUTTONUP:
-            input.mouseButtons &= ~SDL_BUTTON(event.button.button);
+            Kit().mouseButtons &= ~SDL_BUTTON(event.button.button);
             break;
         case SDL_JOYBUTTONDOWN:
-            if (event.jbutton.which == input.padId) Press(-1);
+            if (event.jbutton.which == Kit().padId) Press(-1);
             break;
         case SDL_JOYDEVICEADDED:
             OpenPad(event.jdevice.which);
             break;
         case SDL_JOYDEVICEREMOVED:
-            if (event.jdevice.which == input.padId) {
+            if (event.jdevice.which == Kit().padId) {
                 ClosePad();
                 OpenFirstPad();
             }
@@ -121,62 +126,62 @@ void InputHandleEvent(const SDL_Event& event) {
 
 int KitKeyState(char* keys) {
     if (keys == nullptr) return -1;
-    memcpy(keys, input.keys, sizeof input.keys);
+    memcpy(keys, Kit().keys, sizeof Kit().keys);
     return 0;
 }
 
 int KitPadState(int pad) {
-    if (pad != 1 || input.pad == nullptr) return 0;
+    if (pad != 1 || Kit().pad == nullptr) return 0;
     int bits = 0;
-    int axes = SDL_JoystickNumAxes(input.pad);
+    int axes = SDL_JoystickNumAxes(Kit().pad);
     if (axes >= 2) {
-        int x = SDL_JoystickGetAxis(input.pad, 0);
-        int y = SDL_JoystickGetAxis(input.pad, 1);
+        int x = SDL_JoystickGetAxis(Kit().pad, 0);
+        int y = SDL_JoystickGetAxis(Kit().pad, 1);
         if (x <= -kDeadZone) bits |= PadLeft;
         if (x >= kDeadZone) bits |= PadRight;
         if (y <= -kDeadZone) bits |= PadUp;
         if (y >= kDeadZone) bits |= PadDown;
     }
-    if (SDL_JoystickNumHats(input.pad) > 0) {
-        Uint8 hat = SDL_JoystickGetHat(input.pad, 0);
+    if (SDL_JoystickNumHats(Kit().pad) > 0) {
+        Uint8 hat = SDL_JoystickGetHat(Kit().pad, 0);
         if (hat & SDL_HAT_LEFT) bits |= PadLeft;
         if (hat & SDL_HAT_RIGHT) bits |= PadRight;
         if (hat & SDL_HAT_UP) bits |= PadUp;
         if (hat & SDL_HAT_DOWN) bits |= PadDown;
     }
-    int buttons = SDL_JoystickNumButtons(input.pad);
+    int buttons = SDL_JoystickNumButtons(Kit().pad);
     if (buttons > kMaxPadButtons) buttons = kMaxPadButtons;
     for (int n = 0; n < buttons; ++n) {
-        if (SDL_JoystickGetButton(input.pad, n)) bits |= PadButton0 << n;
+        if (SDL_JoystickGetButton(Kit().pad, n)) bits |= PadButton0 << n;
     }
     return bits;
 }
 
 int KitAnyInput(int mask) {
     if ((mask & InputKeyboard) != 0) {
-        for (char key : input.keys) {
+        for (char key : Kit().keys) {
             if (key != 0) return 1;
         }
     }
     if ((mask & InputPad) != 0 && KitPadState(1) != 0) return 1;
-    if ((mask & InputMouse) != 0 && input.mouseButtons != 0) return 1;
+    if ((mask & InputMouse) != 0 && Kit().mouseButtons != 0) return 1;
     return 0;
 }
 
 int KitWaitKey(void) {
     if (!SdlRunning()) return 0;
-    input.wait = InputKit::Wait::Release;
+    Kit().wait = InputKit::Wait::Release;
     CheckReleased();
     SdlPumpEvents();
     while (!SdlWindowClosed()) {
-        if (input.wait == InputKit::Wait::Press && input.presses > 0) {
-            input.wait = InputKit::Wait::None;
-            return input.firstPress;
+        if (Kit().wait == InputKit::Wait::Press && Kit().presses > 0) {
+            Kit().wait = InputKit::Wait::None;
+            return Kit().firstPress;
         }
         // A stick let go changes no event's state: look again.
         CheckReleased();
-        SdlWaitEvents(input.wait == InputKit::Wait::Release ? 10 : 50);
+        SdlWaitEvents(Kit().wait == InputKit::Wait::Release ? 10 : 50);
     }
-    input.wait = InputKit::Wait::None;
+    Kit().wait = InputKit::Wait::None;
     return 0;
 }

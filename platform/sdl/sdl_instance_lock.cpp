@@ -15,12 +15,17 @@
 
 namespace {
 
-struct InstanceLock {
+struct LockKit {
     int fd = -1;
     std::string path;  // the name of fd's file, removed on release
 };
 
-InstanceLock lock;
+// Made on first use and never destroyed: a kit thread may still use it while
+// the process exits.
+LockKit& Kit() {
+    static LockKit* kit = new LockKit();
+    return *kit;
+}
 
 // The title may hold any byte (Shift-JIS included): everything but letters
 // and digits is written as hex so the name is always a plain file name.
@@ -69,7 +74,7 @@ int OpenLockFile(const std::string& path, const char** why) {
 }
 
 // True while path still names fd's file: a copy that ends removes its lock
-// file, so the file a copy opened may be gone by the time it gets the lock.
+// file, so the file a copy opened may be gone by the time it gets the Kit().
 bool StillNamed(const std::string& path, int fd) {
     struct stat named, open;
     return lstat(path.c_str(), &named) == 0 && fstat(fd, &open) == 0 &&
@@ -105,15 +110,15 @@ Taken TakeLockFile(const std::string& path, int* held, const char** why) {
 
 }  // namespace
 
-int LockInstance(const char* title) {
-    if (lock.fd >= 0) return 0;
+int SdlLockInstance(const char* title) {
+    if (Kit().fd >= 0) return 0;
     std::string path = LockPath(title);
     const char* why = "";
     // flock dies with its process, so a lock file left by a crash blocks
     // nobody.
-    switch (TakeLockFile(path, &lock.fd, &why)) {
+    switch (TakeLockFile(path, &Kit().fd, &why)) {
         case Taken::Held:
-            lock.path = path;
+            Kit().path = path;
             return 0;
         case Taken::HeldElsewhere:
             return -1;
@@ -126,11 +131,11 @@ int LockInstance(const char* title) {
     return 0;
 }
 
-void UnlockInstance() {
-    if (lock.fd < 0) return;
+void SdlUnlockInstance() {
+    if (Kit().fd < 0) return;
     // Removed while still held: a copy that opened it meanwhile finds it gone
     // once it gets the lock, and opens the path anew.
-    if (StillNamed(lock.path, lock.fd)) unlink(lock.path.c_str());
-    close(lock.fd);
-    lock.fd = -1;
+    if (StillNamed(Kit().path, Kit().fd)) unlink(Kit().path.c_str());
+    close(Kit().fd);
+    Kit().fd = -1;
 }

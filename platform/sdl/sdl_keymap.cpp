@@ -144,7 +144,7 @@ const KeyTable table;
 
 }  // namespace
 
-int DirectInputCode(SDL_Scancode scancode) {
+int SdlDirectInputCode(SDL_Scancode scancode) {
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;
     return table.codes[scancode];
 }

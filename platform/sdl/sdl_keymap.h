@@ -4,4 +4,4 @@
 #include <SDL_scancode.h>
 
 // The DirectInput code of the key, 0 for a key without one.
-int DirectInputCode(SDL_Scancode scancode);
+int SdlDirectInputCode(SDL_Scancode scancode);

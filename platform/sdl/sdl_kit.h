@@ -6,6 +6,10 @@
 
 #include <cstddef>
 
+// The window and the back buffer the game draws on.
+constexpr int kSdlScreenWidth = 640;
+constexpr int kSdlScreenHeight = 480;
+
 // Window and life cycle (sdl_window.cpp).
 SDL_Renderer* SdlRenderer();  // null while the kit is down
 bool SdlRunning();
@@ -19,17 +23,17 @@ SDL_Renderer* SdlCreateRenderer(SDL_Window* window);
 
 // The lock that keeps a second copy of the game from starting
 // (sdl_instance_lock.cpp).
-int LockInstance(const char* title);  // 0 held, -1 another copy holds it
-void UnlockInstance();
+int SdlLockInstance(const char* title);  // 0 held, -1 another copy holds it
+void SdlUnlockInstance();
 
 // Drawing (sdl_draw.cpp).
-int DrawStart();  // the back buffer; 0 or -1
-void DrawStop();
+int SdlDrawStart();  // the back buffer; 0 or -1
+void SdlDrawStop();
 unsigned SdlPresentCount();          // presents since start-up
 unsigned SdlRenderedPresentCount();  // of them, those that rendered anew
 // True when a w x h rectangle at x, y misses the back buffer entirely.
 inline bool SdlOffScreen(int x, int y, int w, int h) {
-    return x >= 640 || y >= 480 || x + w <= 0 || y + h <= 0;
+    return x >= kSdlScreenWidth || y >= kSdlScreenHeight || x + w <= 0 || y + h <= 0;
 }
 // The blend mode and strength that draws take now.
 int SdlBlendMode();
@@ -52,24 +56,24 @@ void SdlPresentLogStop();
 void SdlPresentLogNote(bool rendered);
 
 // Images and movies (sdl_image.cpp).
-int ImagesStart();
-void ImagesStop();
+int SdlImagesStart();
+void SdlImagesStop();
 
 // Fonts and text (sdl_font.cpp, sdl_text.cpp).
-void FontsStop();
-void TextCacheStop();
-void TextCacheForgetFont(int font);
+void SdlFontsStop();
+void SdlTextCacheStop();
+void SdlTextCacheForgetFont(int font);
 
 // Shift-JIS to UTF-8 (sdl_sjis.cpp): always terminates out; a byte that is
 // not valid Shift-JIS becomes '?'. Returns the length written.
-size_t SjisToUtf8(const char* in, size_t length, char* out, size_t outSize);
+size_t SdlSjisToUtf8(const char* in, size_t length, char* out, size_t outSize);
 
-// The tests' hook into the pump (sdl_test_hooks.cpp): runs the change a test
-// timed for this pump, if any.
-void SdlTestRunPumpAction();
+// A function every pump of messages runs first, before it reads the queue:
+// the tests' way into the kit's waits (sdl_test_hooks.cpp). None in the game.
+void SdlSetPumpHook(void (*hook)());
 
 // Input (sdl_input.cpp).
-void InputStart();
-void InputStop();
-void InputHandleEvent(const SDL_Event& event);
-void InputReleaseAll();  // the window lost focus: nothing counts as held
+void SdlInputStart();
+void SdlInputStop();
+void SdlInputHandleEvent(const SDL_Event& event);
+void SdlInputReleaseAll();  // the window lost focus: nothing counts as held

@@ -20,36 +20,36 @@ void Upload(ImageTexture& entry, const unsigned char* rgba) {
                           SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
         SDL_UnlockTexture(entry.texture);
     }
-    entry.version = NewPictureVersion();
+    entry.version = SdlNewPictureVersion();
 }
 
 }  // namespace
 
-int LoadMovieTexture(const char* resolvedPath) {
-    TheoraMovie* movie = TheoraOpen(resolvedPath);
+int SdlLoadMovieTexture(const char* resolvedPath) {
+    TheoraMovie* movie = SdlTheoraOpen(resolvedPath);
     if (movie == nullptr) return -1;
     int width = 0, height = 0;
-    int index = FreeTexture();
+    int index = SdlFreeTexture();
     SDL_Texture* texture = nullptr;
-    if (index >= 0 && TheoraSize(movie, &width, &height) == 0 && width > 0 && height > 0) {
+    if (index >= 0 && SdlTheoraSize(movie, &width, &height) == 0 && width > 0 && height > 0) {
         texture = SDL_CreateTexture(SdlRenderer(), SDL_PIXELFORMAT_ARGB8888,
                                     SDL_TEXTUREACCESS_STREAMING, width, height);
     }
     if (texture == nullptr) {
-        TheoraClose(movie);
+        SdlTheoraClose(movie);
         return -1;
     }
-    ImageTexture& entry = Images()->textures[index];
+    ImageTexture& entry = SdlTexture(index);
     entry = ImageTexture();
     entry.texture = texture;
     entry.width = width;
     entry.height = height;
     entry.movie = movie;
-    entry.version = NewPictureVersion();
+    entry.version = SdlNewPictureVersion();
     // Until it is started the movie shows its first frame (black if it has
     // none).
     const unsigned char* rgba = nullptr;
-    if (TheoraFrameAt(movie, 0, &rgba) == 1 && rgba != nullptr) {
+    if (SdlTheoraFrameAt(movie, 0, &rgba) == 1 && rgba != nullptr) {
         Upload(entry, rgba);
     } else {
         void* pixels = nullptr;
@@ -65,7 +65,7 @@ int LoadMovieTexture(const char* resolvedPath) {
     return index;
 }
 
-void RefreshMovie(ImageTexture& entry) {
+void SdlRefreshMovie(ImageTexture& entry) {
     if (!entry.playing) return;
     // A frame's draws all show the same picture, and a movie drawn many
     // times a frame is decoded once.
@@ -74,7 +74,7 @@ void RefreshMovie(ImageTexture& entry) {
     entry.shownOnce = true;
     entry.shownAtPresent = present;
     const unsigned char* rgba = nullptr;
-    int result = TheoraFrameAt(entry.movie, KitMillis() - entry.startMillis, &rgba);
+    int result = SdlTheoraFrameAt(entry.movie, KitMillis() - entry.startMillis, &rgba);
     if (result == 1 && rgba != nullptr) {
         Upload(entry, rgba);
     } else if (result < 0) {
@@ -86,9 +86,9 @@ void RefreshMovie(ImageTexture& entry) {
 int KitPlayMovieImage(int image, int playType, int flags) {
     (void)playType;
     (void)flags;
-    const ImageSlot* slot = FindImage(image);
+    const ImageSlot* slot = SdlFindImage(image);
     if (slot == nullptr) return -1;
-    ImageTexture& entry = Images()->textures[slot->texture];
+    ImageTexture& entry = SdlTexture(slot->texture);
     // A movie that already plays (or has played) goes on where it is: the
     // decoder only runs forward.
     if (entry.movie == nullptr || entry.started) return 0;

@@ -12,7 +12,15 @@
 
 namespace {
 
-FILE* presentLog = nullptr;
+struct PresentLogKit {
+    FILE* file = nullptr;  // open while the log is kept
+};
+
+// Made on first use and never destroyed, like every module's state.
+PresentLogKit& Kit() {
+    static PresentLogKit* kit = new PresentLogKit();
+    return *kit;
+}
 
 long long Micros(clockid_t clock) {
     timespec now = {};
@@ -24,21 +32,21 @@ long long Micros(clockid_t clock) {
 
 void SdlPresentLogStart(const char* rendererName) {
     const char* path = getenv("VINDARO_PRESENT_LOG");
-    if (path == nullptr || path[0] == '\0' || presentLog != nullptr) return;
-    presentLog = fopen(path, "a");
-    if (presentLog == nullptr) return;
+    if (path == nullptr || path[0] == '\0' || Kit().file != nullptr) return;
+    Kit().file = fopen(path, "a");
+    if (Kit().file == nullptr) return;
     // Line by line, so that a benchmark reading the log sees every present.
-    setvbuf(presentLog, nullptr, _IOLBF, 0);
-    fprintf(presentLog, "# renderer %s\n", rendererName);
+    setvbuf(Kit().file, nullptr, _IOLBF, 0);
+    fprintf(Kit().file, "# renderer %s\n", rendererName);
 }
 
 void SdlPresentLogStop() {
-    if (presentLog != nullptr) fclose(presentLog);
-    presentLog = nullptr;
+    if (Kit().file != nullptr) fclose(Kit().file);
+    Kit().file = nullptr;
 }
 
 void SdlPresentLogNote(bool rendered) {
-    if (presentLog == nullptr) return;
-    fprintf(presentLog, "%lld %lld %lld %d\n", Micros(CLOCK_MONOTONIC),
+    if (Kit().file == nullptr) return;
+    fprintf(Kit().file, "%lld %lld %lld %d\n", Micros(CLOCK_MONOTONIC),
             Micros(CLOCK_PROCESS_CPUTIME_ID), Micros(CLOCK_THREAD_CPUTIME_ID), rendered ? 1 : 0);
 }

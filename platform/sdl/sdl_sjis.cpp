@@ -8,14 +8,22 @@
 
 namespace {
 
-struct SjisConverter {
+// The module's one record: the converter, opened on first use and kept
+// for the life of the process.
+struct SjisKit {
     iconv_t cd = reinterpret_cast<iconv_t>(-1);
     bool tried = false;
 };
 
-SjisConverter converter;
+// Made on first use and never destroyed: a kit thread may still use it while
+// the process exits.
+SjisKit& Kit() {
+    static SjisKit* kit = new SjisKit();
+    return *kit;
+}
 
 iconv_t Converter() {
+    SjisKit& converter = Kit();
     if (!converter.tried) {
         converter.tried = true;
         converter.cd = iconv_open("UTF-8", "CP932");
@@ -25,7 +33,7 @@ iconv_t Converter() {
 
 }  // namespace
 
-size_t SjisToUtf8(const char* in, size_t length, char* out, size_t outSize) {
+size_t SdlSjisToUtf8(const char* in, size_t length, char* out, size_t outSize) {
     if (outSize == 0) return 0;
     size_t written = 0;
     iconv_t cd = Converter();

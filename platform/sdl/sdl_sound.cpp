@@ -1,22 +1,21 @@
-// sdl_sound.cpp -- the SDL kit's sounds: a table of sounds decoded whole into
-// memory, each with its own play buffers, mixed by SDL2_mixer. A sound is
-// checked while it loads and decoded by the kit's workers; the first use of a
-// sound still being decoded waits for that sound.
+// sdl_sound.cpp -- the SDL kit's table of sounds: each slot names a decoded
+// file, shared by every slot that names the same file, and has its own play
+// buffers on the mixer's channels.
 #include "platform/sdl/sdl_sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 
-#include <climits>
 #include <string>
 #include <unordered_map>
 
 #include "platform/common/path_resolve.h"
 #include "platform/kit.h"
-#include "platform/sdl/sdl_sound_convert.h"
+#include "platform/sdl/sdl_handle.h"
 #include "platform/sdl/sdl_sound_decode.h"
-#include "platform/sdl/sdl_sound_query.h"
 #include "platform/sdl/sdl_sound_workers.h"
+#include "platform/sdl/sdl_test_hooks.h"
 
 namespace {
 
@@ -27,9 +26,7 @@ constexpr int kDeviceFrames = 512;
 // is busy, up to the cap, past which the oldest play is cut.
 constexpr int kFirstChannels = 256;
 constexpr int kMaxChannels = 1024;
-// Handles carry the slot's reuse count, so a released handle never names the
-// sound loaded into its slot later.
-constexpr int kMaxGeneration = (INT_MAX - kMaxSounds) / kMaxSounds;
+static_assert(kMaxSounds <= kSdlHandleIndexMask, "every slot has a handle");
 
 struct PlayBuffer {
     int channel;     // the mixer channel of its last play, -1 for none
@@ -50,8 +47,8 @@ struct DecodedFile {
 };
 
 struct SoundSlot {
-    int handle;  // 0 while the slot is free
-    int generation;
+    int handle;        // 0 while the slot is free
+    int generation;    // of its handles, counted on across releases
     int file;          // its DecodedFile
     Mix_Chunk* chunk;  // over the file's samples; null until they are in place
     int bufferCount;
@@ -66,7 +63,7 @@ struct ChannelOwner {
     unsigned order;
 };
 
-struct SoundTable {
+struct SoundKit {
     bool deviceOpen;
     int channelCount;
     unsigned playOrder;
@@ -79,26 +76,30 @@ struct SoundTable {
     ChannelOwner owners[kMaxChannels];
 };
 
-SoundTable& Table() {
-    static SoundTable* table = new SoundTable();
-    return *table;
+// Made on first use and never destroyed: a kit thread may still use it while
+// the process exits.
+SoundKit& Kit() {
+    static SoundKit* kit = new SoundKit();
+    return *kit;
 }
 
-SoundSlot* FindSound(SoundTable& table, int handle) {
-    if (handle <= 0) return nullptr;
-    SoundSlot& slot = table.slots[(handle - 1) % kMaxSounds];
-    return slot.handle == handle ? &slot : nullptr;
+SoundSlot* FindSound(SoundKit& kit, int handle) {
+    const int index = SdlHandleIndex(handle);
+    if (index < 0 || index >= kMaxSounds) return nullptr;
+    SoundSlot& slot = kit.slots[index];
+    if (slot.handle == 0 || slot.generation != SdlHandleGeneration(handle)) return nullptr;
+    return &slot;
 }
 
 // The sound behind the handle with its samples in place: the first use of a
 // sound still being decoded waits for it.
-SoundSlot* ReadySound(SoundTable& table, int handle) {
-    SoundSlot* slot = FindSound(table, handle);
+SoundSlot* ReadySound(SoundKit& kit, int handle) {
+    SoundSlot* slot = FindSound(kit, handle);
     if (!slot || slot->chunk) return slot;
-    DecodedFile& file = table.files[slot->file];
+    DecodedFile& file = kit.files[slot->file];
     if (file.decoding) {
         file.decoding = false;
-        SoundWorkTake(slot->file, &file.pcm, &file.bytes);
+        SdlSoundWorkTake(slot->file, &file.pcm, &file.bytes);
     }
     if (!file.pcm) return slot;
     auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
@@ -111,10 +112,10 @@ SoundSlot* ReadySound(SoundTable& table, int handle) {
 
 // The entry of a file decoded (or being decoded) from the same path, size and
 // modification time, or -1.
-int FindDecodedFile(const SoundTable& table, const std::string& path, const struct stat& named) {
-    auto found = table.fileByPath.find(path);
-    if (found == table.fileByPath.end()) return -1;
-    const DecodedFile& file = table.files[found->second];
+int FindDecodedFile(const SoundKit& kit, const std::string& path, const struct stat& named) {
+    auto found = kit.fileByPath.find(path);
+    if (found == kit.fileByPath.end()) return -1;
+    const DecodedFile& file = kit.files[found->second];
     bool same = file.size == named.st_size && file.modified.tv_sec == named.st_mtim.tv_sec &&
                 file.modified.tv_nsec == named.st_mtim.tv_nsec;
     return same ? found->second : -1;
@@ -122,27 +123,26 @@ int FindDecodedFile(const SoundTable& table, const std::string& path, const stru
 
 // A new entry for the file, its samples to come from the workers; -1 when the
 // table is full.
-int AddDecodedFile(SoundTable& table, const std::string& path, const struct stat& named) {
-    if (table.nextFile >= kMaxSounds) return -1;
-    int index = table.nextFile++;
-    DecodedFile& file = table.files[index];
+int AddDecodedFile(SoundKit& kit, const std::string& path, const struct stat& named) {
+    if (kit.nextFile >= kMaxSounds) return -1;
+    int index = kit.nextFile++;
+    DecodedFile& file = kit.files[index];
     file = DecodedFile{};
     file.decoding = true;
     file.path = path;
     file.size = named.st_size;
     file.modified = named.st_mtim;
-    table.fileByPath[path] = index;
+    kit.fileByPath[path] = index;
     return index;
 }
 
-SoundSlot* TakeFreeSlot(SoundTable& table) {
+SoundSlot* TakeFreeSlot(SoundKit& kit) {
     for (int step = 0; step < kMaxSounds; ++step) {
-        int index = (table.searchFrom + step) % kMaxSounds;
-        SoundSlot& slot = table.slots[index];
+        int index = (kit.searchFrom + step) % kMaxSounds;
+        SoundSlot& slot = kit.slots[index];
         if (slot.handle != 0) continue;
-        table.searchFrom = (index + 1) % kMaxSounds;
-        slot.generation = slot.generation >= kMaxGeneration ? 1 : slot.generation + 1;
-        slot.handle = slot.generation * kMaxSounds + index + 1;
+        kit.searchFrom = (index + 1) % kMaxSounds;
+        slot.handle = SdlNewHandle(index, &slot.generation);
         return &slot;
     }
     return nullptr;
@@ -150,34 +150,34 @@ SoundSlot* TakeFreeSlot(SoundTable& table) {
 
 // The channel that buffer b of the sound played on, while no other play has
 // taken it since; -1 otherwise.
-int OwnedChannel(const SoundTable& table, const SoundSlot& slot, int b) {
+int OwnedChannel(const SoundKit& kit, const SoundSlot& slot, int b) {
     int channel = slot.buffers[b].channel;
-    if (channel < 0 || channel >= table.channelCount) return -1;
-    const ChannelOwner& owner = table.owners[channel];
+    if (channel < 0 || channel >= kit.channelCount) return -1;
+    const ChannelOwner& owner = kit.owners[channel];
     return owner.handle == slot.handle && owner.buffer == b ? channel : -1;
 }
 
-int OldestChannel(const SoundTable& table) {
+int OldestChannel(const SoundKit& kit) {
     int oldest = 0;
-    for (int c = 1; c < table.channelCount; ++c) {
-        if (table.owners[c].order < table.owners[oldest].order) oldest = c;
+    for (int c = 1; c < kit.channelCount; ++c) {
+        if (kit.owners[c].order < kit.owners[oldest].order) oldest = c;
     }
     return oldest;
 }
 
 // Starts the chunk on the buffer's own channel, else on a free one, else on
 // a new one, else in place of the oldest play. Returns the channel or -1.
-int StartOnChannel(SoundTable& table, const SoundSlot& slot, int b) {
-    int channel = OwnedChannel(table, slot, b);
+int StartOnChannel(SoundKit& kit, const SoundSlot& slot, int b) {
+    int channel = OwnedChannel(kit, slot, b);
     if (channel >= 0) return Mix_PlayChannel(channel, slot.chunk, 0);
     channel = Mix_PlayChannel(-1, slot.chunk, 0);
     if (channel >= 0) return channel;
-    if (table.channelCount < kMaxChannels) {
-        int wanted = table.channelCount * 2 < kMaxChannels ? table.channelCount * 2 : kMaxChannels;
-        table.channelCount = Mix_AllocateChannels(wanted);
+    if (kit.channelCount < kMaxChannels) {
+        int wanted = kit.channelCount * 2 < kMaxChannels ? kit.channelCount * 2 : kMaxChannels;
+        kit.channelCount = Mix_AllocateChannels(wanted);
         return Mix_PlayChannel(-1, slot.chunk, 0);
     }
-    return Mix_PlayChannel(OldestChannel(table), slot.chunk, 0);
+    return Mix_PlayChannel(OldestChannel(kit), slot.chunk, 0);
 }
 
 void ReleaseSlot(SoundSlot& slot) {
@@ -188,20 +188,20 @@ void ReleaseSlot(SoundSlot& slot) {
 }
 
 // Every slot is released first: no chunk plays the samples any more.
-void ReleaseFiles(SoundTable& table) {
-    for (int i = 0; i < table.nextFile; ++i) {
-        SDL_free(table.files[i].pcm);
-        table.files[i] = DecodedFile{};
+void ReleaseFiles(SoundKit& kit) {
+    for (int i = 0; i < kit.nextFile; ++i) {
+        SDL_free(kit.files[i].pcm);
+        kit.files[i] = DecodedFile{};
     }
-    table.nextFile = 0;
-    table.fileByPath.clear();
+    kit.nextFile = 0;
+    kit.fileByPath.clear();
 }
 
 }  // namespace
 
-int SoundStart(void) {
-    SoundTable& table = Table();
-    if (table.deviceOpen) return 0;
+int SdlSoundStart(void) {
+    SoundKit& kit = Kit();
+    if (kit.deviceOpen) return 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -1;
     // No format changes allowed: SDL converts for the device, so every sound
     // is decoded into one format whether or not a device opens.
@@ -210,163 +210,142 @@ int SoundStart(void) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return -1;
     }
-    table.channelCount = Mix_AllocateChannels(kFirstChannels);
-    for (ChannelOwner& owner : table.owners) owner = ChannelOwner{};
-    table.deviceOpen = true;
+    kit.channelCount = Mix_AllocateChannels(kFirstChannels);
+    for (ChannelOwner& owner : kit.owners) owner = ChannelOwner{};
+    kit.deviceOpen = true;
     return 0;
 }
 
-void SoundStop(void) {
-    SoundTable& table = Table();
+void SdlSoundStop(void) {
+    SoundKit& kit = Kit();
     KitDeleteAllSounds();
-    SoundWorkStop();
-    if (!table.deviceOpen) return;
+    SdlSoundWorkStop();
+    if (!kit.deviceOpen) return;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    table.deviceOpen = false;
-    table.channelCount = 0;
+    kit.deviceOpen = false;
+    kit.channelCount = 0;
 }
 
 int KitLoadSound(const char* path, int bufferCount, int /*handle: always a new one*/) {
     if (!path) return -1;
     std::string resolved;
     struct stat named;
-    if (ResolvePath(path, resolved, &named) != 0) return -1;
-    SoundTable& table = Table();
-    int file = FindDecodedFile(table, resolved, named);
+    if (ResolvePath(path, resolved) != 0 || stat(resolved.c_str(), &named) != 0) return -1;
+    SoundKit& kit = Kit();
+    int file = FindDecodedFile(kit, resolved, named);
     if (file < 0) {
         // Past the chart's share of memory, no new file is decoded.
-        if (SoundWorkDecodedBytes() >= SoundWorkDecodedLimit()) return -1;
+        if (SdlSoundWorkFull()) return -1;
         // A file that cannot be read or whose header is broken fails here
         // and now; what goes wrong later leaves a sound that plays nothing.
         SoundSource* source = nullptr;
-        if (OpenSoundSource(resolved.c_str(), &named, &source) != 0) return -1;
-        if (table.loadedCount == kMaxSounds ||
-            (file = AddDecodedFile(table, resolved, named)) < 0) {
-            CloseSoundSource(source);
+        if (SdlOpenSoundSource(resolved.c_str(), &source) != 0) return -1;
+        if (kit.loadedCount == kMaxSounds || (file = AddDecodedFile(kit, resolved, named)) < 0) {
+            SdlCloseSoundSource(source);
             return -1;
         }
-        SoundWorkSubmit(file, source);
+        SdlSoundWorkSubmit(file, source);
     }
-    SoundSlot* slot = TakeFreeSlot(table);
+    SoundSlot* slot = TakeFreeSlot(kit);
     if (!slot) return -1;  // the file has a slot already, or is not added
     slot->file = file;
-    ++table.files[file].users;
+    ++kit.files[file].users;
     slot->bufferCount = bufferCount < 1                  ? 1
                         : bufferCount > kMaxSoundBuffers ? kMaxSoundBuffers
                                                          : bufferCount;
     slot->nextBuffer = 0;
     for (PlayBuffer& buffer : slot->buffers) buffer = PlayBuffer{-1, 0};
-    ++table.loadedCount;
+    ++kit.loadedCount;
     return slot->handle;
 }
 
 int KitSoundDecoding(int sound) {
-    SoundTable& table = Table();
-    SoundSlot* slot = FindSound(table, sound);
-    if (!slot || !table.files[slot->file].decoding) return 0;
-    if (SoundWorkBusy(slot->file)) return 1;
+    SoundKit& kit = Kit();
+    SoundSlot* slot = FindSound(kit, sound);
+    if (!slot || !kit.files[slot->file].decoding) return 0;
+    if (SdlSoundWorkBusy(slot->file)) return 1;
     // Done: its samples are put in place now, so its first play finds them.
-    ReadySound(table, sound);
+    ReadySound(kit, sound);
     return 0;
 }
 
 int KitPlaySound(int sound, int /*background: always*/, int /*fromStart: always*/) {
-    SoundTable& table = Table();
-    SoundSlot* slot = ReadySound(table, sound);
+    SoundKit& kit = Kit();
+    SoundSlot* slot = ReadySound(kit, sound);
     if (!slot || !slot->chunk) return -1;
     int b = slot->nextBuffer;
     slot->nextBuffer = (b + 1) % slot->bufferCount;
-    if (!table.deviceOpen) return 0;
-    int channel = StartOnChannel(table, *slot, b);
+    if (!kit.deviceOpen) return 0;
+    int channel = StartOnChannel(kit, *slot, b);
     if (channel < 0 || channel >= kMaxChannels) return -1;
-    unsigned order = ++table.playOrder;
-    table.owners[channel] = ChannelOwner{slot->handle, b, order};
+    unsigned order = ++kit.playOrder;
+    kit.owners[channel] = ChannelOwner{slot->handle, b, order};
     slot->buffers[b] = PlayBuffer{channel, order};
     return 0;
 }
 
 int KitStopSound(int sound) {
-    SoundTable& table = Table();
-    SoundSlot* slot = ReadySound(table, sound);
+    SoundKit& kit = Kit();
+    SoundSlot* slot = ReadySound(kit, sound);
     if (!slot) return -1;
     for (int b = 0; b < slot->bufferCount; ++b) {
-        int channel = OwnedChannel(table, *slot, b);
+        int channel = OwnedChannel(kit, *slot, b);
         if (channel < 0) continue;
         Mix_HaltChannel(channel);
-        table.owners[channel] = ChannelOwner{};
+        kit.owners[channel] = ChannelOwner{};
         slot->buffers[b].channel = -1;
     }
     return 0;
 }
 
 int KitDeleteAllSounds(void) {
-    SoundTable& table = Table();
-    SoundWorkCancelAll();
-    if (table.deviceOpen) Mix_HaltChannel(-1);
-    for (SoundSlot& slot : table.slots) {
+    SoundKit& kit = Kit();
+    SdlSoundWorkCancelAll();
+    if (kit.deviceOpen) Mix_HaltChannel(-1);
+    for (SoundSlot& slot : kit.slots) {
         if (slot.handle != 0) ReleaseSlot(slot);
     }
-    ReleaseFiles(table);
-    for (ChannelOwner& owner : table.owners) owner = ChannelOwner{};
-    table.loadedCount = 0;
+    ReleaseFiles(kit);
+    for (ChannelOwner& owner : kit.owners) owner = ChannelOwner{};
+    kit.loadedCount = 0;
     return 0;
 }
 
-int SoundPlayingBuffers(int sound) {
-    SoundTable& table = Table();
-    SoundSlot* slot = ReadySound(table, sound);
-    if (!slot || !table.deviceOpen) return 0;
+int SdlTestSoundPlayingBuffers(int sound) {
+    SoundKit& kit = Kit();
+    SoundSlot* slot = ReadySound(kit, sound);
+    if (!slot || !kit.deviceOpen) return 0;
     int playing = 0;
     for (int b = 0; b < slot->bufferCount; ++b) {
-        int channel = OwnedChannel(table, *slot, b);
+        int channel = OwnedChannel(kit, *slot, b);
         if (channel >= 0 && Mix_Playing(channel)) ++playing;
     }
     return playing;
 }
 
-unsigned SoundBufferPlayOrder(int sound, int buffer) {
-    SoundTable& table = Table();
-    SoundSlot* slot = ReadySound(table, sound);
-    if (!slot || !table.deviceOpen || buffer < 0 || buffer >= slot->bufferCount) return 0;
-    int channel = OwnedChannel(table, *slot, buffer);
+unsigned SdlTestSoundBufferPlayOrder(int sound, int buffer) {
+    SoundKit& kit = Kit();
+    SoundSlot* slot = ReadySound(kit, sound);
+    if (!slot || !kit.deviceOpen || buffer < 0 || buffer >= slot->bufferCount) return 0;
+    int channel = OwnedChannel(kit, *slot, buffer);
     return channel >= 0 && Mix_Playing(channel) ? slot->buffers[buffer].order : 0;
 }
 
-int SoundMixerPlaying(void) { return Table().deviceOpen ? Mix_Playing(-1) : 0; }
+int SdlTestSoundMixerPlaying() { return Kit().deviceOpen ? Mix_Playing(-1) : 0; }
 
-int SoundLoadedCount(void) { return Table().loadedCount; }
+int SdlTestSoundLoadedCount() { return Kit().loadedCount; }
 
-long SoundFrames(int sound) {
-    SoundSlot* slot = ReadySound(Table(), sound);
+long SdlTestSoundFrames(int sound) {
+    SoundSlot* slot = ReadySound(Kit(), sound);
     if (!slot) return -1;
     return slot->chunk ? static_cast<long>(slot->chunk->alen / kSoundFrameBytes) : 0;
 }
 
-const uint8_t* SoundSamples(int sound, uint32_t* bytes) {
+const uint8_t* SdlTestSoundSamples(int sound, uint32_t* bytes) {
     *bytes = 0;
-    SoundSlot* slot = ReadySound(Table(), sound);
+    SoundSlot* slot = ReadySound(Kit(), sound);
     if (!slot || !slot->chunk) return nullptr;
     *bytes = slot->chunk->alen;
     return slot->chunk->abuf;
 }
-
-int SoundDecodeHere(const char* path, std::vector<uint8_t>& samples) {
-    samples.clear();
-    uint8_t* pcm = nullptr;
-    uint32_t bytes = 0;
-    if (DecodeSoundFile(path, &pcm, &bytes) != 0) return -1;
-    samples.assign(pcm, pcm + bytes);
-    SDL_free(pcm);
-    return 0;
-}
-
-int SoundDecodesPending(void) { return SoundWorkPending(); }
-
-int SoundWorkerThreads(void) { return SoundWorkThreads(); }
-
-int SoundUsesThatWaited(void) { return SoundWorkWaitedTakes(); }
-
-long long SoundDecodedBytes(void) { return SoundWorkDecodedBytes(); }
-
-void SoundSetDecodedLimit(long long bytes) { SoundWorkSetDecodedLimit(bytes); }

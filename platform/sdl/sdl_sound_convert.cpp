@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "platform/sdl/sdl_sound.h"
+
 namespace {
 
 inline int16_t To16(uint8_t s) { return static_cast<int16_t>((s - 128) * 256); }
@@ -89,7 +91,7 @@ void MonoToStereo(int16_t* samples, long long frames) {
 
 }  // namespace
 
-int ConvertToMixFormat(const SourcePcm& source, uint8_t** out, uint32_t* outBytes) {
+int SdlConvertToMixFormat(const SourcePcm& source, uint8_t** out, uint32_t* outBytes) {
     *out = nullptr;
     *outBytes = 0;
     if (!source.samples || source.channels < 1 || source.rate <= 0 || source.frames < 0 ||

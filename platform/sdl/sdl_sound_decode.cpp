@@ -1,31 +1,30 @@
 // sdl_sound_decode.cpp -- decodes WAV and Ogg Vorbis key sounds whole into
-// memory and hands the samples to the one conversion to the mixer's format.
+// memory and hands the samples to the one conversion to the mix format.
 #include "platform/sdl/sdl_sound_decode.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "platform/common/media_head.h"
 #include "platform/common/regular_file.h"
+#include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_sound_convert.h"
 
 namespace {
-
-// A bound that keeps a broken or absurd file from asking for gigabytes: no key
-// sound or background track comes near it.
-constexpr long long kMaxFileBytes = 256LL << 20;
 
 // What the game's thread reads of a file to check it: a whole key sound most
 // often, and always more than the longest first page of an Ogg stream. A
 // larger file is read by the decoding.
 constexpr long long kHeadBytes = 64 << 10;
 
+// A small Ogg file in memory as vorbisfile reads it, from the start on.
 struct MemoryFile {
     const uint8_t* data;
     size_t size;
@@ -44,75 +43,6 @@ size_t MemoryRead(void* dest, size_t size, size_t count, void* source) {
 
 size_t StreamRead(void* dest, size_t size, size_t count, void* stream) {
     return std::fread(dest, size, count, static_cast<FILE*>(stream));
-}
-
-// Reads count bytes at offset of the file into bytes (resized to them).
-int ReadAt(int fd, long long offset, long long count, std::vector<unsigned char>& bytes) {
-    bytes.resize(static_cast<size_t>(count));
-    return ReadFileAt(fd, offset, bytes.data(), bytes.size());
-}
-
-// An open file seen through a window, first its head, then a few KiB where
-// the header checks look: they read no more of a file than that.
-struct FileWindow {
-    int fd;
-    long long size;
-    long long at;  // where bytes start in the file
-    std::vector<unsigned char> bytes;
-};
-
-// The count bytes (a few) at offset, read into the window when outside it;
-// null past the end of the file or when the read fails.
-const uint8_t* BytesAt(FileWindow& file, long long offset, long long count) {
-    if (offset < 0 || offset + count > file.size) return nullptr;
-    if (offset < file.at || offset + count > file.at + static_cast<long long>(file.bytes.size())) {
-        constexpr long long kWindowBytes = 4 << 10;
-        const long long rest = file.size - offset;
-        if (ReadAt(file.fd, offset, rest < kWindowBytes ? rest : kWindowBytes, file.bytes) != 0) {
-            file.bytes.clear();
-            return nullptr;
-        }
-        file.at = offset;
-    }
-    return file.bytes.data() + (offset - file.at);
-}
-
-inline uint32_t LittleEndian(const uint8_t* p, int bytes) {
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
-    return value;
-}
-
-// The WAV encodings SDL's loader decodes: PCM, IEEE float, MS and IMA ADPCM,
-// A-law, mu-law, and the extensible header that wraps them.
-bool KnownWavEncoding(uint32_t tag) {
-    return tag == 1 || tag == 3 || tag == 2 || tag == 0x11 || tag == 6 || tag == 7 || tag == 0xFFFE;
-}
-
-// Checks the chunks of a RIFF/WAVE file: a whole format chunk of a known
-// encoding with channels and a rate, followed by a data chunk that holds at
-// least one byte, within the first thousand chunks (a real file has a
-// handful before its samples). Reads the chunk headers only; the samples
-// themselves are left to the decoding.
-int CheckWavHeader(FileWindow& file) {
-    bool format = false;
-    long long at = 12;
-    for (int chunks = 0; chunks < 1000 && at + 8 <= file.size; ++chunks) {
-        const uint8_t* chunk = BytesAt(file, at, 8);
-        if (!chunk) return -1;
-        const long long length = LittleEndian(chunk + 4, 4);
-        const long long inFile = file.size - at - 8 < length ? file.size - at - 8 : length;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (inFile < 16 || !(chunk = BytesAt(file, at, 24))) return -1;
-            format = KnownWavEncoding(LittleEndian(chunk + 8, 2)) &&
-                     LittleEndian(chunk + 10, 2) > 0 && LittleEndian(chunk + 12, 4) > 0;
-            if (!format) return -1;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            return format && inFile > 0 ? 0 : -1;
-        }
-        at += 8 + length + (length & 1);  // chunks start on even offsets
-    }
-    return -1;
 }
 
 // Vorbis channel orders put front right at 1 for two and four channels and
@@ -150,8 +80,8 @@ int WavSampleType(SDL_AudioFormat format, SampleType* type) {
 // what names it, to be read again by the decoding.
 struct SoundSource {
     bool vorbis;
+    WavHead wav;  // of a WAV file
     std::vector<unsigned char> data;
-    MemoryFile memory;
     std::string path;
     struct stat checked;  // the file as it was checked
 };
@@ -238,10 +168,86 @@ int MixToStereo(const SDL_AudioSpec& format, const Uint8* samples, long long fra
     return 0;
 }
 
+// What SDL's WAV loader is given of a file, in memory or open: its bytes up to
+// the end of the samples kept, the data chunk's length cut to match, so that
+// no decoding works through hours of samples to keep twenty minutes.
+struct WavPart {
+    const unsigned char* bytes;  // the file in memory, or null to read fd
+    int fd;
+    long long end;
+    long long at;
+    long long lengthAt;  // where the data chunk's length is; -1 when it stands
+    unsigned char length[4];
+};
+
+WavPart& PartOf(SDL_RWops* stream) { return *static_cast<WavPart*>(stream->hidden.unknown.data1); }
+
+Sint64 PartSize(SDL_RWops* stream) { return PartOf(stream).end; }
+
+Sint64 PartSeek(SDL_RWops* stream, Sint64 offset, int whence) {
+    WavPart& part = PartOf(stream);
+    const long long from = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? part.at : part.end;
+    if (from + offset < 0) return SDL_SetError("seek before the start of a WAV file");
+    part.at = from + offset;
+    return part.at;
+}
+
+size_t PartRead(SDL_RWops* stream, void* dest, size_t size, size_t count) {
+    WavPart& part = PartOf(stream);
+    if (size == 0 || part.at >= part.end) return 0;
+    size_t items = static_cast<size_t>(part.end - part.at) / size;
+    if (items > count) items = count;
+    const long long got = static_cast<long long>(items * size);
+    auto* out = static_cast<unsigned char*>(dest);
+    if (part.bytes) {
+        std::memcpy(out, part.bytes + part.at, static_cast<size_t>(got));
+    } else if (ReadFileAt(part.fd, part.at, out, static_cast<size_t>(got)) != 0) {
+        return 0;
+    }
+    for (long long i = 0; part.lengthAt >= 0 && i < 4; ++i) {
+        const long long at = part.lengthAt + i - part.at;
+        if (at >= 0 && at < got) out[at] = part.length[i];
+    }
+    part.at += got;
+    return items;
+}
+
+size_t PartWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+
+int PartClose(SDL_RWops* stream) {
+    SDL_FreeRW(stream);
+    return 0;
+}
+
 // SDL's loader reads the samples as they are in the file (it decodes the
-// compressed encodings); then converts. Closes the stream.
-int DecodeWav(SDL_RWops* stream, uint8_t** pcm, uint32_t* bytes) {
+// compressed encodings); then converts. The file's bytes are in memory, or
+// read from fd.
+int DecodeWav(const SoundSource& source, int fd, uint8_t** pcm, uint32_t* bytes) {
+    const WavHead& wav = source.wav;
+    const bool inMemory = source.path.empty();
+    WavPart part{};
+    part.bytes = inMemory ? source.data.data() : nullptr;
+    part.fd = fd;
+    part.end = inMemory ? static_cast<long long>(source.data.size()) : source.checked.st_size;
+    part.lengthAt = -1;
+    // Frames at the file's rate that still fit in the longest sound; SDL is
+    // given a frame or a block more.
+    const long long longest = kMaxSoundFrames * wav.rate / kSoundRate + 1;
+    const long long kept = WavBytesForFrames(wav, longest + 1);
+    if (kept < wav.dataBytes) {
+        part.lengthAt = wav.dataAt - 4;
+        for (int i = 0; i < 4; ++i) part.length[i] = static_cast<unsigned char>(kept >> (8 * i));
+        if (part.end > wav.dataAt + kept) part.end = wav.dataAt + kept;
+    }
+    SDL_RWops* stream = SDL_AllocRW();
     if (!stream) return -1;
+    stream->size = PartSize;
+    stream->seek = PartSeek;
+    stream->read = PartRead;
+    stream->write = PartWrite;
+    stream->close = PartClose;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &part;
     SDL_AudioSpec format;
     Uint8* samples = nullptr;
     Uint32 length = 0;
@@ -252,17 +258,15 @@ int DecodeWav(SDL_RWops* stream, uint8_t** pcm, uint32_t* bytes) {
     int status = -1;
     if (WavSampleType(format.format, &type) == 0 && frameBytes > 0 && format.freq > 0) {
         long long frames = length / frameBytes;
+        if (frames > longest) frames = longest;  // as much as is worth converting
         if (channels <= kSoundChannels) {
             SourcePcm pcmIn{samples, type, channels, channels - 1, format.freq, frames};
-            status = ConvertToMixFormat(pcmIn, pcm, bytes);
+            status = SdlConvertToMixFormat(pcmIn, pcm, bytes);
         } else {
-            // Only what fits in the longest sound is worth mixing.
-            const long long longest = kMaxSoundFrames * format.freq / kSoundRate + 1;
-            if (frames > longest) frames = longest;
             int16_t* stereo = nullptr;
             if (frames > 0 && MixToStereo(format, samples, frames, &stereo) == 0) {
                 SourcePcm pcmIn{stereo, SampleType::S16, kSoundChannels, 1, format.freq, frames};
-                status = ConvertToMixFormat(pcmIn, pcm, bytes);
+                status = SdlConvertToMixFormat(pcmIn, pcm, bytes);
             }
             SDL_free(stereo);
         }
@@ -322,7 +326,7 @@ int DecodeVorbis(OggVorbis_File& vf, uint8_t** pcm, uint32_t* bytes) {
     int status = -1;
     if (out) {
         SourcePcm pcmIn{out, SampleType::F32, channels, channels - 1, rate, frames};
-        status = ConvertToMixFormat(pcmIn, pcm, bytes);
+        status = SdlConvertToMixFormat(pcmIn, pcm, bytes);
     }
     SDL_free(out);
     return status;
@@ -342,91 +346,89 @@ int DecodeVorbisStream(void* stream, size_t (*read)(void*, size_t, size_t, void*
     return status;
 }
 
-// Opens the file checked, when it is still that file.
-FILE* OpenCheckedFile(const SoundSource& source) {
-    int fd = OpenRegularFile(source.path.c_str(), nullptr, nullptr);
-    if (fd < 0) return nullptr;
+// Opens the file checked, when it is still that file: -1 otherwise.
+int OpenCheckedFile(const SoundSource& source) {
+    const int fd = OpenRegularFile(source.path.c_str());
+    if (fd < 0) return -1;
     struct stat now;
     const struct stat& then = source.checked;
-    FILE* stream = nullptr;
     if (fstat(fd, &now) == 0 && now.st_dev == then.st_dev && now.st_ino == then.st_ino &&
         now.st_size == then.st_size && now.st_mtim.tv_sec == then.st_mtim.tv_sec &&
         now.st_mtim.tv_nsec == then.st_mtim.tv_nsec) {
-        stream = fdopen(fd, "rb");
+        return fd;
     }
-    if (!stream) close(fd);
-    return stream;
+    close(fd);
+    return -1;
 }
 
 // Decodes a file too large to have been read whole by the check.
 int DecodeFromFile(const SoundSource& source, uint8_t** pcm, uint32_t* bytes) {
-    FILE* stream = OpenCheckedFile(source);
-    if (!stream) return -1;
-    if (!source.vorbis) return DecodeWav(SDL_RWFromFP(stream, SDL_TRUE), pcm, bytes);
-    int status = DecodeVorbisStream(stream, StreamRead, pcm, bytes);
-    std::fclose(stream);
+    const int fd = OpenCheckedFile(source);
+    if (fd < 0) return -1;
+    int status = -1;
+    if (!source.vorbis) {
+        status = DecodeWav(source, fd, pcm, bytes);
+        close(fd);
+    } else if (FILE* stream = fdopen(fd, "rb")) {
+        status = DecodeVorbisStream(stream, StreamRead, pcm, bytes);
+        std::fclose(stream);
+    } else {
+        close(fd);
+    }
     return status;
 }
 
 }  // namespace
 
-int OpenSoundSource(const char* resolvedPath, const struct stat* named, SoundSource** source) {
+int SdlOpenSoundSource(const char* resolvedPath, SoundSource** source) {
     *source = nullptr;
-    struct stat asked;
-    if (!named) {
-        if (stat(resolvedPath, &asked) != 0) return -1;
-        named = &asked;
-    }
     long long size = 0;
-    const int fd = OpenRegularFile(resolvedPath, named, &size);
+    const int fd = OpenRegularFile(resolvedPath, &size);
     if (fd < 0) return -1;
     // The first bytes tell the kind; a file that is neither kind, or whose
     // header is broken, is refused before any more of it is read.
-    FileWindow file{fd, size, 0, {}};
-    bool vorbis = false;
+    auto* opened = new SoundSource{};
+    std::vector<unsigned char>& head = opened->data;
     int status = -1;
-    if (size > 0 && size <= kMaxFileBytes &&
-        ReadAt(fd, 0, size < kHeadBytes ? size : kHeadBytes, file.bytes) == 0) {
-        const uint8_t* head = file.bytes.data();
-        const size_t headSize = file.bytes.size();
-        if (headSize >= 12 && std::memcmp(head, "RIFF", 4) == 0 &&
-            std::memcmp(head + 8, "WAVE", 4) == 0) {
-            status = CheckWavHeader(file);
-        } else if (headSize >= 4 && std::memcmp(head, "OggS", 4) == 0) {
-            vorbis = true;
-            status = CheckVorbisHeader(head, headSize);
-        }
+    if (size > 0 && size <= kMaxSoundFileBytes) {
+        head.resize(static_cast<size_t>(size < kHeadBytes ? size : kHeadBytes));
+        if (ReadFileAt(fd, 0, head.data(), head.size()) != 0) head.clear();
+    }
+    if (head.size() >= 12 && std::memcmp(head.data(), "RIFF", 4) == 0 &&
+        std::memcmp(head.data() + 8, "WAVE", 4) == 0) {
+        status = ReadWavHead(fd, size, head.data(), head.size(), &opened->wav);
+    } else if (head.size() >= 4 && std::memcmp(head.data(), "OggS", 4) == 0) {
+        opened->vorbis = true;
+        status = CheckVorbisHeader(head.data(), head.size());
+    }
+    if (status == 0 && size > kHeadBytes) {
+        // Read again by the decoding, as long as it is still this file.
+        head = std::vector<unsigned char>();
+        opened->path = resolvedPath;
+        if (fstat(fd, &opened->checked) != 0) status = -1;
     }
     close(fd);
-    if (status != 0) return -1;
-    auto* opened = new SoundSource{};
-    opened->vorbis = vorbis;
-    if (size <= kHeadBytes) {
-        // The window never moved: it holds the whole file.
-        opened->data = std::move(file.bytes);
-        opened->memory = MemoryFile{opened->data.data(), opened->data.size(), 0};
-    } else {
-        opened->path = resolvedPath;
-        opened->checked = *named;
-        opened->checked.st_size = static_cast<off_t>(size);
+    if (status != 0) {
+        delete opened;
+        return -1;
     }
     *source = opened;
     return 0;
 }
 
-int DecodeSoundSource(SoundSource* source, uint8_t** pcm, uint32_t* bytes) {
+int SdlDecodeSoundSource(SoundSource* source, uint8_t** pcm, uint32_t* bytes) {
     *pcm = nullptr;
     *bytes = 0;
     int status = -1;
     if (!source->path.empty()) {
         status = DecodeFromFile(*source, pcm, bytes);
     } else if (!source->vorbis) {
-        MemoryFile& file = source->memory;
-        status = DecodeWav(SDL_RWFromConstMem(file.data, static_cast<int>(file.size)), pcm, bytes);
+        status = DecodeWav(*source, -1, pcm, bytes);
     } else {
-        status = DecodeVorbisStream(&source->memory, MemoryRead, pcm, bytes);
+        MemoryFile memory{source->data.data(), source->data.size(), 0};
+        status = DecodeVorbisStream(&memory, MemoryRead, pcm, bytes);
     }
-    CloseSoundSource(source);
+    SdlCloseSoundSource(source);
     // A file without a single whole sample (cut inside its first page, say)
     // counts as damaged.
     if (status == 0 && *bytes == 0) status = -1;
@@ -438,15 +440,4 @@ int DecodeSoundSource(SoundSource* source, uint8_t** pcm, uint32_t* bytes) {
     return status;
 }
 
-void CloseSoundSource(SoundSource* source) {
-    if (!source) return;
-    delete source;
-}
-
-int DecodeSoundFile(const char* resolvedPath, uint8_t** pcm, uint32_t* bytes) {
-    *pcm = nullptr;
-    *bytes = 0;
-    SoundSource* source = nullptr;
-    if (OpenSoundSource(resolvedPath, nullptr, &source) != 0) return -1;
-    return DecodeSoundSource(source, pcm, bytes);
-}
+void SdlCloseSoundSource(SoundSource* source) { delete source; }

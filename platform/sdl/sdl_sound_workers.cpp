@@ -8,8 +8,11 @@
 #include <malloc.h>
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
-#include <thread>
+
+#include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/sdl_test_hooks.h"
 
 namespace {
 
@@ -37,17 +40,17 @@ struct WorkPool {
     // the most they may come to.
     long long decodedBytes = 0;
     long long decodedLimit = kMaxDecodedBytes;
-    // Slots in the order queued. A slot that the game's thread took back is
-    // no longer Queued and is passed over; each slot is queued at most once
-    // between two cancels, so the ring never overflows.
-    int queueHead = 0;
-    int queueCount = 0;
-    int queue[kMaxSounds] = {};
+    // Jobs in the order queued. One that the game's thread took back is no
+    // longer Queued and is passed over.
+    std::deque<int> queue;
     Job jobs[kMaxSounds];
     int threadCount = 0;
-    std::thread threads[kMaxWorkers];
+    // SDL threads, so that SDL frees what its WAV loader keeps per thread.
+    SDL_Thread* threads[kMaxWorkers] = {};
 };
 
+// Made on first use and never destroyed: a kit thread may still use it while
+// the process exits.
 WorkPool& Pool() {
     static WorkPool* pool = new WorkPool();
     return *pool;
@@ -55,11 +58,10 @@ WorkPool& Pool() {
 
 // The next job still queued, or -1. Called with the lock held.
 int PopQueued(WorkPool& pool) {
-    while (pool.queueCount > 0) {
-        int slot = pool.queue[pool.queueHead];
-        pool.queueHead = (pool.queueHead + 1) % kMaxSounds;
-        --pool.queueCount;
-        if (pool.jobs[slot].state == JobState::Queued) return slot;
+    while (!pool.queue.empty()) {
+        int job = pool.queue.front();
+        pool.queue.pop_front();
+        if (pool.jobs[job].state == JobState::Queued) return job;
     }
     return -1;
 }
@@ -79,23 +81,19 @@ void CountDecoded(WorkPool& pool, uint8_t** pcm, uint32_t* bytes) {
     pool.decodedBytes += *bytes;
 }
 
-void WorkerLoop(WorkPool& pool) {
+int WorkerLoop(void*) {
+    WorkPool& pool = Pool();
     std::unique_lock<std::mutex> hold(pool.lock);
     for (;;) {
-        int slot = PopQueued(pool);
-        if (slot < 0) {
-            if (pool.stopping) {
-                // SDL's WAV loader may leave an error text in this thread's
-                // storage; SDL frees it only for threads it made itself.
-                SDL_TLSCleanup();
-                return;
-            }
+        int index = PopQueued(pool);
+        if (index < 0) {
+            if (pool.stopping) return 0;
             ++pool.idle;
             pool.workReady.wait(hold);
             --pool.idle;
             continue;
         }
-        Job& job = pool.jobs[slot];
+        Job& job = pool.jobs[index];
         SoundSource* source = job.source;
         job.source = nullptr;
         job.state = JobState::Running;
@@ -104,7 +102,7 @@ void WorkerLoop(WorkPool& pool) {
         hold.unlock();
         uint8_t* pcm = nullptr;
         uint32_t bytes = 0;
-        DecodeSoundSource(source, &pcm, &bytes);
+        SdlDecodeSoundSource(source, &pcm, &bytes);
         hold.lock();
         CountDecoded(pool, &pcm, &bytes);
         job.pcm = pcm;
@@ -118,62 +116,55 @@ void WorkerLoop(WorkPool& pool) {
 // One worker per core. Threads that cannot start are done without: a job no
 // worker takes is decoded by the game's thread when the sound is first used.
 void StartWorkers(WorkPool& pool) {
-    static bool heapKept = false;
-    if (!heapKept) {
-        // Each decode frees a few hundred kilobytes of buffers that the next
-        // one asks for again; by default the C library hands them back to the
-        // system every time, and a third of a short key sound's decoding went
-        // to the page faults of taking them back.
-        mallopt(M_MMAP_THRESHOLD, 4 << 20);
-        mallopt(M_TRIM_THRESHOLD, 8 << 20);
-        heapKept = true;
-    }
-    int wanted = static_cast<int>(std::thread::hardware_concurrency());
+    // Kept although it is a policy for the whole process: each resampling
+    // frees a few hundred kilobytes that the next one asks for again, and by
+    // default the C library hands them back to the system every time; the
+    // page faults of taking them back made loading WAV key sounds 1.5 to 4
+    // times slower. The price: some 40 MB more kept resident between songs.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    int wanted = SDL_GetCPUCount();
     if (wanted < 1) wanted = 1;
     if (wanted > kMaxWorkers) wanted = kMaxWorkers;
     while (pool.threadCount < wanted) {
-        try {
-            pool.threads[pool.threadCount] = std::thread(WorkerLoop, std::ref(pool));
-        } catch (...) {
-            break;
-        }
-        ++pool.threadCount;
+        SDL_Thread* thread = SDL_CreateThread(WorkerLoop, "sound decode", nullptr);
+        if (thread == nullptr) break;
+        pool.threads[pool.threadCount++] = thread;
     }
 }
 
 }  // namespace
 
-void SoundWorkSubmit(int slot, SoundSource* source) {
+void SdlSoundWorkSubmit(int index, SoundSource* source) {
     WorkPool& pool = Pool();
-    if (slot < 0 || slot >= kMaxSounds || !source) {
-        CloseSoundSource(source);
+    if (index < 0 || index >= kMaxSounds || !source) {
+        SdlCloseSoundSource(source);
         return;
     }
     if (pool.threadCount == 0) StartWorkers(pool);
     std::unique_lock<std::mutex> hold(pool.lock);
-    Job& job = pool.jobs[slot];
-    if (job.state != JobState::None || pool.queueCount == kMaxSounds) {
-        // Never happens while the sound table hands out each slot once; a
-        // second job for a slot would lose the first one's result.
+    Job& job = pool.jobs[index];
+    if (job.state != JobState::None) {
+        // Never happens while the sound table hands out each file once; a
+        // second job for it would lose the first one's result.
         hold.unlock();
-        CloseSoundSource(source);
+        SdlCloseSoundSource(source);
         return;
     }
     job.source = source;
     job.state = JobState::Queued;
-    pool.queue[(pool.queueHead + pool.queueCount) % kMaxSounds] = slot;
-    ++pool.queueCount;
+    pool.queue.push_back(index);
     ++pool.queued;
     if (pool.idle > 0) pool.workReady.notify_one();
 }
 
-void SoundWorkTake(int slot, uint8_t** pcm, uint32_t* bytes) {
+void SdlSoundWorkTake(int index, uint8_t** pcm, uint32_t* bytes) {
     *pcm = nullptr;
     *bytes = 0;
-    if (slot < 0 || slot >= kMaxSounds) return;
+    if (index < 0 || index >= kMaxSounds) return;
     WorkPool& pool = Pool();
     std::unique_lock<std::mutex> hold(pool.lock);
-    Job& job = pool.jobs[slot];
+    Job& job = pool.jobs[index];
     if (job.state == JobState::Queued || job.state == JobState::Running) ++pool.waitedTakes;
     if (job.state == JobState::Queued) {
         // Nobody has begun it: quicker here than behind the whole queue.
@@ -181,7 +172,7 @@ void SoundWorkTake(int slot, uint8_t** pcm, uint32_t* bytes) {
         job = Job{};
         --pool.queued;
         hold.unlock();
-        DecodeSoundSource(source, pcm, bytes);
+        SdlDecodeSoundSource(source, pcm, bytes);
         hold.lock();
         CountDecoded(pool, pcm, bytes);
         return;
@@ -194,16 +185,31 @@ void SoundWorkTake(int slot, uint8_t** pcm, uint32_t* bytes) {
     job = Job{};
 }
 
-void SoundWorkCancelAll() {
+bool SdlSoundWorkBusy(int index) {
+    if (index < 0 || index >= kMaxSounds) return false;
+    WorkPool& pool = Pool();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    const Job& job = pool.jobs[index];
+    // A job that no worker can take is decoded by whoever takes it.
+    if (job.state == JobState::Queued) return pool.threadCount > 0;
+    return job.state == JobState::Running;
+}
+
+bool SdlSoundWorkFull() {
+    WorkPool& pool = Pool();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    return pool.decodedBytes >= pool.decodedLimit;
+}
+
+void SdlSoundWorkCancelAll() {
     WorkPool& pool = Pool();
     std::unique_lock<std::mutex> hold(pool.lock);
     for (Job& job : pool.jobs) {
         if (job.state != JobState::Queued) continue;
-        CloseSoundSource(job.source);
+        SdlCloseSoundSource(job.source);
         job = Job{};
     }
-    pool.queueHead = 0;
-    pool.queueCount = 0;
+    pool.queue.clear();
     pool.queued = 0;
     pool.jobDone.wait(hold, [&pool] { return pool.running == 0; });
     pool.decodedBytes = 0;
@@ -213,56 +219,43 @@ void SoundWorkCancelAll() {
     }
 }
 
-void SoundWorkStop() {
+void SdlSoundWorkStop() {
     WorkPool& pool = Pool();
-    SoundWorkCancelAll();
+    SdlSoundWorkCancelAll();
     {
         std::lock_guard<std::mutex> hold(pool.lock);
         pool.stopping = true;
     }
     pool.workReady.notify_all();
-    for (int i = 0; i < pool.threadCount; ++i) pool.threads[i].join();
+    for (int i = 0; i < pool.threadCount; ++i) {
+        SDL_WaitThread(pool.threads[i], nullptr);
+        pool.threads[i] = nullptr;
+    }
     pool.threadCount = 0;
     pool.stopping = false;
 }
 
-bool SoundWorkBusy(int slot) {
-    if (slot < 0 || slot >= kMaxSounds) return false;
-    WorkPool& pool = Pool();
-    std::lock_guard<std::mutex> hold(pool.lock);
-    const Job& job = pool.jobs[slot];
-    // A job that no worker can take is decoded by whoever takes it.
-    if (job.state == JobState::Queued) return pool.threadCount > 0;
-    return job.state == JobState::Running;
-}
-
-int SoundWorkPending() {
+int SdlTestSoundDecodesPending() {
     WorkPool& pool = Pool();
     std::lock_guard<std::mutex> hold(pool.lock);
     return pool.queued + pool.running;
 }
 
-int SoundWorkThreads() { return Pool().threadCount; }
+int SdlTestSoundWorkerThreads() { return Pool().threadCount; }
 
-int SoundWorkWaitedTakes() {
+int SdlTestSoundUsesThatWaited() {
     WorkPool& pool = Pool();
     std::lock_guard<std::mutex> hold(pool.lock);
     return pool.waitedTakes;
 }
 
-long long SoundWorkDecodedBytes() {
+long long SdlTestSoundDecodedBytes() {
     WorkPool& pool = Pool();
     std::lock_guard<std::mutex> hold(pool.lock);
     return pool.decodedBytes;
 }
 
-long long SoundWorkDecodedLimit() {
-    WorkPool& pool = Pool();
-    std::lock_guard<std::mutex> hold(pool.lock);
-    return pool.decodedLimit;
-}
-
-void SoundWorkSetDecodedLimit(long long bytes) {
+void SdlTestSetSoundDecodedLimit(long long bytes) {
     WorkPool& pool = Pool();
     std::lock_guard<std::mutex> hold(pool.lock);
     pool.decodedLimit = bytes;

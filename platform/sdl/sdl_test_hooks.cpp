@@ -15,26 +15,42 @@ struct TestPad {
     SDL_Joystick* joystick = nullptr;  // held open so its controls can be set
 };
 
-TestPad testPad;
-
 // The action SdlTestAtPump set, and the pumps still to come before it runs.
 struct PumpAction {
     int pumpsLeft = 0;
     void (*action)() = nullptr;
 };
 
-PumpAction pumpAction;
+struct TestHooksKit {
+    TestPad testPad;
+    PumpAction pumpAction;
+};
+
+// Made on first use and never destroyed, like every module's state.
+TestHooksKit& Kit() {
+    static TestHooksKit* kit = new TestHooksKit();
+    return *kit;
+}
 
 Uint32 WindowId() {
     SDL_Window* window = SdlRenderer() != nullptr ? SDL_RenderGetWindow(SdlRenderer()) : nullptr;
     return window != nullptr ? SDL_GetWindowID(window) : 0;
 }
 
+// Runs the action at its pump.
+void RunPumpAction() {
+    if (Kit().pumpAction.action == nullptr || --Kit().pumpAction.pumpsLeft > 0) return;
+    void (*action)() = Kit().pumpAction.action;
+    Kit().pumpAction = PumpAction();
+    action();
+}
+
 }  // namespace
 
 int SdlTestPixel(int x, int y) {
     SDL_Renderer* renderer = SdlRenderer();
-    if (renderer == nullptr || x < 0 || y < 0 || x >= 640 || y >= 480) return -1;
+    if (renderer == nullptr || x < 0 || y < 0 || x >= kSdlScreenWidth || y >= kSdlScreenHeight)
+        return -1;
     SdlFlushDraws();
     SDL_Rect rect = {x, y, 1, 1};
     Uint32 pixel = 0;
@@ -74,7 +90,7 @@ int SdlTestCountPixels(int x, int y, int width, int height, int minimum) {
 int SdlTestWindowPixel(int x, int y) {
     SDL_Renderer* renderer = SdlRenderer();
     SDL_RendererInfo info = {};
-    if (renderer == nullptr || x < 0 || y < 0 || x >= 640 || y >= 480 ||
+    if (renderer == nullptr || x < 0 || y < 0 || x >= kSdlScreenWidth || y >= kSdlScreenHeight ||
         SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
         return -1;
     }
@@ -167,44 +183,38 @@ int SdlTestPushWindowEventAfter(int ms, SdlTestWindowEvent kind) {
 }
 
 void SdlTestAtPump(int pumps, void (*action)()) {
-    pumpAction = pumps >= 1 && action != nullptr ? PumpAction{pumps, action} : PumpAction();
-}
-
-void SdlTestRunPumpAction() {
-    if (pumpAction.action == nullptr || --pumpAction.pumpsLeft > 0) return;
-    void (*action)() = pumpAction.action;
-    pumpAction = PumpAction();
-    action();
+    Kit().pumpAction = pumps >= 1 && action != nullptr ? PumpAction{pumps, action} : PumpAction();
+    SdlSetPumpHook(Kit().pumpAction.action != nullptr ? RunPumpAction : nullptr);
 }
 
 int SdlTestAttachPad(int axes, int buttons, int hats) {
-    if (testPad.deviceIndex >= 0 || !SDL_WasInit(SDL_INIT_JOYSTICK)) return -1;
-    testPad.deviceIndex =
+    if (Kit().testPad.deviceIndex >= 0 || !SDL_WasInit(SDL_INIT_JOYSTICK)) return -1;
+    Kit().testPad.deviceIndex =
         SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, hats);
-    if (testPad.deviceIndex < 0) return -1;
-    testPad.joystick = SDL_JoystickOpen(testPad.deviceIndex);
-    return testPad.joystick != nullptr ? 0 : -1;
+    if (Kit().testPad.deviceIndex < 0) return -1;
+    Kit().testPad.joystick = SDL_JoystickOpen(Kit().testPad.deviceIndex);
+    return Kit().testPad.joystick != nullptr ? 0 : -1;
 }
 
 int SdlTestSetPadAxis(int axis, int value) {
-    if (testPad.joystick == nullptr) return -1;
-    return SDL_JoystickSetVirtualAxis(testPad.joystick, axis, static_cast<Sint16>(value));
+    if (Kit().testPad.joystick == nullptr) return -1;
+    return SDL_JoystickSetVirtualAxis(Kit().testPad.joystick, axis, static_cast<Sint16>(value));
 }
 
 int SdlTestSetPadButton(int button, int down) {
-    if (testPad.joystick == nullptr) return -1;
-    return SDL_JoystickSetVirtualButton(testPad.joystick, button, down ? 1 : 0);
+    if (Kit().testPad.joystick == nullptr) return -1;
+    return SDL_JoystickSetVirtualButton(Kit().testPad.joystick, button, down ? 1 : 0);
 }
 
 int SdlTestSetPadHat(int hat, int direction) {
-    if (testPad.joystick == nullptr) return -1;
-    return SDL_JoystickSetVirtualHat(testPad.joystick, hat, static_cast<Uint8>(direction));
+    if (Kit().testPad.joystick == nullptr) return -1;
+    return SDL_JoystickSetVirtualHat(Kit().testPad.joystick, hat, static_cast<Uint8>(direction));
 }
 
 int SdlTestDetachPad() {
-    if (testPad.deviceIndex < 0) return -1;
-    if (testPad.joystick != nullptr) SDL_JoystickClose(testPad.joystick);
-    int result = SDL_JoystickDetachVirtual(testPad.deviceIndex);
-    testPad = TestPad();
+    if (Kit().testPad.deviceIndex < 0) return -1;
+    if (Kit().testPad.joystick != nullptr) SDL_JoystickClose(Kit().testPad.joystick);
+    int result = SDL_JoystickDetachVirtual(Kit().testPad.deviceIndex);
+    Kit().testPad = TestPad();
     return result;
 }

@@ -4,6 +4,8 @@
 // the game.
 #pragma once
 
+#include <cstdint>
+
 // The back buffer's pixel at x, y as 0xRRGGBB; -1 outside it or with the kit
 // down.
 int SdlTestPixel(int x, int y);
@@ -52,3 +54,35 @@ int SdlTestSetPadAxis(int axis, int value);  // -32768 to 32767
 int SdlTestSetPadButton(int button, int down);
 int SdlTestSetPadHat(int hat, int direction);  // 0 centred, 1 up, 2 right, 4 down, 8 left
 int SdlTestDetachPad();
+
+// Sounds (sdl_sound.cpp, sdl_sound_workers.cpp). The queries of one sound
+// wait, like a play, until it is decoded.
+
+// Buffers of the sound that are playing now (0 for a handle that names no
+// sound).
+int SdlTestSoundPlayingBuffers(int sound);
+// The order number of the play now on that buffer of the sound (plays count
+// up from 1 across all sounds), or 0 when the buffer plays nothing.
+unsigned SdlTestSoundBufferPlayOrder(int sound, int buffer);
+// Mixer channels playing now, across all sounds.
+int SdlTestSoundMixerPlaying();
+// Sounds loaded now.
+int SdlTestSoundLoadedCount();
+// The sound's length in frames of the mix format (0 when its decoding
+// failed), -1 for a handle that names no sound.
+long SdlTestSoundFrames(int sound);
+// The sound's samples in the mix format and their size in *bytes; null for a
+// handle that names no sound or a sound whose decoding failed.
+const uint8_t* SdlTestSoundSamples(int sound, uint32_t* bytes);
+// Sounds queued for the kit's workers or being decoded by them now.
+int SdlTestSoundDecodesPending();
+// The kit's decoding threads running now.
+int SdlTestSoundWorkerThreads();
+// Uses of a sound (a play, a stop, a query above), since start-up, that found
+// it still being decoded and so waited for it on the calling thread.
+int SdlTestSoundUsesThatWaited();
+// Decoded samples the loaded sounds hold, each file counted once, in bytes.
+long long SdlTestSoundDecodedBytes();
+// Sets the most decoded samples the sounds may hold (kMaxDecodedBytes from
+// the start), so that a test reaches it with a few sounds.
+void SdlTestSetSoundDecodedLimit(long long bytes);

@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "platform/kit.h"
@@ -26,12 +25,18 @@ struct CachedText {
     bool used = false;
 };
 
-struct TextCache {
+// The module's one record: the cache of rendered texts.
+struct TextKit {
     CachedText entries[kCacheSize];
     unsigned uses = 0;
 };
 
-std::unique_ptr<TextCache> cache;
+// Made on first use and never destroyed: a kit thread may still use it while
+// the process exits.
+TextKit& Kit() {
+    static TextKit* kit = new TextKit();
+    return *kit;
+}
 
 unsigned Hash(const char* text, size_t length) {
     unsigned hash = 2166136261u;
@@ -49,7 +54,7 @@ void Forget(CachedText& entry) {
 
 void Render(CachedText& entry, TTF_Font* font, bool antiAliased) {
     char utf8[4096];
-    size_t length = SjisToUtf8(entry.bytes.data(), entry.bytes.size(), utf8, sizeof utf8);
+    size_t length = SdlSjisToUtf8(entry.bytes.data(), entry.bytes.size(), utf8, sizeof utf8);
     entry.texture = nullptr;
     if (length == 0) return;
     SDL_Color colour = {static_cast<Uint8>(entry.colour >> 16),
@@ -68,16 +73,16 @@ void Render(CachedText& entry, TTF_Font* font, bool antiAliased) {
 // used least lately.
 CachedText* Lookup(int fontHandle, int colour, const char* text, size_t length) {
     bool antiAliased = false;
-    TTF_Font* font = FindFont(fontHandle, &antiAliased);
+    TTF_Font* font = SdlFindFont(fontHandle, &antiAliased);
     if (font == nullptr) return nullptr;
-    if (cache == nullptr) cache = std::make_unique<TextCache>();
+    TextKit& cache = Kit();
     unsigned hash = Hash(text, length);
-    CachedText* oldest = &cache->entries[0];
-    for (CachedText& entry : cache->entries) {
+    CachedText* oldest = &cache.entries[0];
+    for (CachedText& entry : cache.entries) {
         if (entry.used && entry.hash == hash && entry.font == fontHandle &&
             entry.colour == colour && entry.bytes.size() == length &&
             memcmp(entry.bytes.data(), text, length) == 0) {
-            entry.lastUse = ++cache->uses;
+            entry.lastUse = ++cache.uses;
             return &entry;
         }
         if (!entry.used || (oldest->used && entry.lastUse < oldest->lastUse)) oldest = &entry;
@@ -88,7 +93,7 @@ CachedText* Lookup(int fontHandle, int colour, const char* text, size_t length) 
     oldest->hash = hash;
     oldest->bytes.assign(text, length);
     oldest->used = true;
-    oldest->lastUse = ++cache->uses;
+    oldest->lastUse = ++cache.uses;
     Render(*oldest, font, antiAliased);
     return oldest;
 }
@@ -96,7 +101,7 @@ CachedText* Lookup(int fontHandle, int colour, const char* text, size_t length) 
 // Records the text; it is rendered (or found in the cache) when the pass is
 // carried out.
 int DrawBytes(int x, int y, const char* text, int colour, int font) {
-    if (SdlRenderer() == nullptr || text == nullptr || FindFont(font, nullptr) == nullptr) {
+    if (SdlRenderer() == nullptr || text == nullptr || SdlFindFont(font, nullptr) == nullptr) {
         return -1;
     }
     SdlRecordText(font, x, y, colour & 0xFFFFFF, text, static_cast<int>(strlen(text)));
@@ -116,15 +121,17 @@ void SdlRenderTextCall(const DrawCall& call, const char* text) {
     SDL_RenderCopy(SdlRenderer(), entry->texture, nullptr, &target);
 }
 
-void TextCacheStop() {
-    if (cache == nullptr) return;
-    for (CachedText& entry : cache->entries) Forget(entry);
-    cache.reset();
+void SdlTextCacheStop() {
+    TextKit& cache = Kit();
+    for (CachedText& entry : cache.entries) {
+        Forget(entry);
+        entry = CachedText();
+    }
+    cache.uses = 0;
 }
 
-void TextCacheForgetFont(int font) {
-    if (cache == nullptr) return;
-    for (CachedText& entry : cache->entries) {
+void SdlTextCacheForgetFont(int font) {
+    for (CachedText& entry : Kit().entries) {
         if (entry.used && entry.font == font) Forget(entry);
     }
 }
@@ -136,7 +143,7 @@ int KitDrawText(int x, int y, int colour, const char* format, ...) {
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    return DrawBytes(x, y, text, colour, DefaultFont());
+    return DrawBytes(x, y, text, colour, SdlDefaultFont());
 }
 
 int KitDrawTextWithFont(int x, int y, const char* text, int colour, int font, int edgeColour,

@@ -25,22 +25,29 @@ struct WindowKit {
     bool focused = true;  // until the window system says otherwise
     bool minimised = false;
     char title[256] = "";
+    void (*pumpHook)() = nullptr;
+    bool saidWhyNoWindow = false;  // once a run, though the game starts twice
 };
 
-WindowKit win;
+// Made on first use and never destroyed: a kit thread may still use it while
+// the process exits.
+WindowKit& Kit() {
+    static WindowKit* kit = new WindowKit();
+    return *kit;
+}
 
 void ApplyTitle() {
-    if (win.window == nullptr) return;
+    if (Kit().window == nullptr) return;
     char utf8[1024];
-    SjisToUtf8(win.title, strlen(win.title), utf8, sizeof utf8);
-    SDL_SetWindowTitle(win.window, utf8);
+    SdlSjisToUtf8(Kit().title, strlen(Kit().title), utf8, sizeof utf8);
+    SDL_SetWindowTitle(Kit().window, utf8);
 }
 
 // The player closed the window: it disappears at once, while the game winds
 // down its screens (the result screen still runs its wait) and ends.
 void CloseWindow() {
-    win.closed = true;
-    if (win.window != nullptr) SDL_HideWindow(win.window);
+    Kit().closed = true;
+    if (Kit().window != nullptr) SDL_HideWindow(Kit().window);
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -54,32 +61,31 @@ void HandleEvent(const SDL_Event& event) {
                 CloseWindow();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                win.focused = true;
+                Kit().focused = true;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                win.focused = false;
-                InputReleaseAll();
+                Kit().focused = false;
+                SdlInputReleaseAll();
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
-                win.minimised = true;
+                Kit().minimised = true;
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-                win.minimised = false;
+                Kit().minimised = false;
                 break;
             default:
                 break;
         }
     }
-    InputHandleEvent(event);
+    SdlInputHandleEvent(event);
 }
 
 // Why the window cannot be shown, in one line on standard error: the game
 // itself ends silently. Said once, though the game tries to start twice.
 void SayWhyNoWindow(const char* why, const char* detail) {
-    static bool said = false;
-    if (said) return;
-    said = true;
+    if (Kit().saidWhyNoWindow) return;
+    Kit().saidWhyNoWindow = true;
     fprintf(stderr, "vindaro: %s%s%s\n", why, detail[0] != '\0' ? ": " : "", detail);
 }
 
@@ -134,37 +140,39 @@ void SetHints() {
 }
 
 void Shutdown() {
-    DrawStop();
-    if (win.renderer != nullptr) SDL_DestroyRenderer(win.renderer);
-    if (win.window != nullptr) SDL_DestroyWindow(win.window);
-    win.renderer = nullptr;
-    win.window = nullptr;
+    SdlDrawStop();
+    if (Kit().renderer != nullptr) SDL_DestroyRenderer(Kit().renderer);
+    if (Kit().window != nullptr) SDL_DestroyWindow(Kit().window);
+    Kit().renderer = nullptr;
+    Kit().window = nullptr;
     SDL_Quit();
-    UnlockInstance();
+    SdlUnlockInstance();
 }
 
 int OpenWindow() {
     char utf8[1024];
-    SjisToUtf8(win.title, strlen(win.title), utf8, sizeof utf8);
-    Uint32 flags = SDL_WINDOW_SHOWN | (win.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    win.window =
-        SDL_CreateWindow(utf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
-    if (win.window == nullptr) return -1;
-    win.renderer = SdlCreateRenderer(win.window);
-    return win.renderer != nullptr ? 0 : -1;
+    SdlSjisToUtf8(Kit().title, strlen(Kit().title), utf8, sizeof utf8);
+    Uint32 flags = SDL_WINDOW_SHOWN | (Kit().windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Kit().window = SDL_CreateWindow(utf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    kSdlScreenWidth, kSdlScreenHeight, flags);
+    if (Kit().window == nullptr) return -1;
+    Kit().renderer = SdlCreateRenderer(Kit().window);
+    return Kit().renderer != nullptr ? 0 : -1;
 }
 
 }  // namespace
 
-SDL_Renderer* SdlRenderer() { return win.running ? win.renderer : nullptr; }
+SDL_Renderer* SdlRenderer() { return Kit().running ? Kit().renderer : nullptr; }
 
-bool SdlRunning() { return win.running; }
+bool SdlRunning() { return Kit().running; }
 
-bool SdlWindowClosed() { return win.closed; }
+bool SdlWindowClosed() { return Kit().closed; }
+
+void SdlSetPumpHook(void (*hook)()) { Kit().pumpHook = hook; }
 
 void SdlPumpEvents() {
-    if (!win.running) return;
-    SdlTestRunPumpAction();
+    if (!Kit().running) return;
+    if (Kit().pumpHook != nullptr) Kit().pumpHook();
     // Straight from the queue: SDL_PollEvent stops at a marker that a wait
     // can leave behind, which would hold later events back a whole pass.
     SDL_PumpEvents();
@@ -176,7 +184,7 @@ void SdlPumpEvents() {
 }
 
 void SdlWaitEvents(int timeoutMs) {
-    if (!win.running) {
+    if (!Kit().running) {
         SDL_Delay(timeoutMs > 0 ? timeoutMs : 0);
         return;
     }
@@ -186,26 +194,26 @@ void SdlWaitEvents(int timeoutMs) {
 }
 
 int ChangeWindowMode(int windowed) {
-    win.windowed = windowed != 0;
-    if (win.running) {
-        SDL_SetWindowFullscreen(win.window, win.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Kit().windowed = windowed != 0;
+    if (Kit().running) {
+        SDL_SetWindowFullscreen(Kit().window, Kit().windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     return 0;
 }
 
 int KitSetWindowTitle(const char* title) {
     if (title == nullptr) title = "";
-    snprintf(win.title, sizeof win.title, "%s", title);
+    snprintf(Kit().title, sizeof Kit().title, "%s", title);
     ApplyTitle();
     return 0;
 }
 
 int KitInit(void) {
-    if (win.running) return 0;
-    if (LockInstance(win.title) != 0) return -1;
+    if (Kit().running) return 0;
+    if (SdlLockInstance(Kit().title) != 0) return -1;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         SayWhyNoWindow("no window can be shown", SDL_GetError());
-        UnlockInstance();
+        SdlUnlockInstance();
         return -1;
     }
     if (ShowsNoWindow(SDL_GetCurrentVideoDriver())) {
@@ -213,23 +221,23 @@ int KitInit(void) {
         DescribeDisplaysTried(tried, sizeof tried);
         SayWhyNoWindow("no display to show the window on", tried);
         SDL_Quit();
-        UnlockInstance();
+        SdlUnlockInstance();
         return -1;
     }
     SetHints();
     // Without a joystick subsystem the game runs on the keyboard alone.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-    win.closed = false;
-    win.focused = true;
-    win.minimised = false;
+    Kit().closed = false;
+    Kit().focused = true;
+    Kit().minimised = false;
     if (OpenWindow() != 0) {
         SayWhyNoWindow("the window cannot be opened", SDL_GetError());
         Shutdown();
         return -1;
     }
-    win.running = true;
-    if (DrawStart() != 0 || ImagesStart() != 0) {
-        win.running = false;
+    Kit().running = true;
+    if (SdlDrawStart() != 0 || SdlImagesStart() != 0) {
+        Kit().running = false;
         Shutdown();
         return -1;
     }
@@ -237,41 +245,41 @@ int KitInit(void) {
     SDL_StopTextInput();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     TTF_Init();
-    InputStart();
+    SdlInputStart();
     // Without a sound device the game plays silent.
-    SoundStart();
+    SdlSoundStart();
     return 0;
 }
 
 int KitEnd(void) {
-    if (!win.running) return 0;
-    SoundStop();
-    TextCacheStop();
-    FontsStop();
-    ImagesStop();
-    InputStop();
+    if (!Kit().running) return 0;
+    SdlSoundStop();
+    SdlTextCacheStop();
+    SdlFontsStop();
+    SdlImagesStop();
+    SdlInputStop();
     TTF_Quit();
     IMG_Quit();
-    win.running = false;
+    Kit().running = false;
     Shutdown();
     return 0;
 }
 
 int KitProcessMessages(void) {
     // Without a running kit there is no window: loops asking end.
-    if (!win.running) return 1;
+    if (!Kit().running) return 1;
     SdlPumpEvents();
     // Running in the background off: the game stands still, without
     // spinning, until the window is active again or closed.
     SDL_Event event;
-    while (!win.alwaysRun && !win.closed && (!win.focused || win.minimised)) {
+    while (!Kit().alwaysRun && !Kit().closed && (!Kit().focused || Kit().minimised)) {
         if (!SDL_WaitEvent(&event)) break;
         HandleEvent(event);
     }
-    return win.closed ? 1 : 0;
+    return Kit().closed ? 1 : 0;
 }
 
 int KitSetAlwaysRun(int on) {
-    win.alwaysRun = on != 0;
+    Kit().alwaysRun = on != 0;
     return 0;
 }

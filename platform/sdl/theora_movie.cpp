@@ -209,7 +209,7 @@ int ConvertFrame(TheoraMovie* m, th_ycbcr_buffer planes) {
 
 }  // namespace
 
-TheoraMovie* TheoraOpen(const char* resolvedPath) {
+TheoraMovie* SdlTheoraOpen(const char* resolvedPath) {
     if (!resolvedPath) return nullptr;
     FILE* file = OpenRegularStream(resolvedPath);
     if (!file) return nullptr;
@@ -231,20 +231,20 @@ TheoraMovie* TheoraOpen(const char* resolvedPath) {
     th_info_init(&m->info);
     th_comment_init(&m->comment);
     if (ReadHeaders(m) != 0 || SetUpPicture(m) != 0) {
-        TheoraClose(m);
+        SdlTheoraClose(m);
         return nullptr;
     }
     return m;
 }
 
-int TheoraSize(const TheoraMovie* m, int* width, int* height) {
+int SdlTheoraSize(const TheoraMovie* m, int* width, int* height) {
     if (!m) return -1;
     if (width) *width = m->width;
     if (height) *height = m->height;
     return 0;
 }
 
-int TheoraFrameAt(TheoraMovie* m, int millis, const unsigned char** rgba) {
+int SdlTheoraFrameAt(TheoraMovie* m, int millis, const unsigned char** rgba) {
     if (!m || !rgba) return -1;
     // Frame k is shown from k * den / num seconds on; the product cannot
     // overflow 64 bits for any int millis and 32-bit rate.
@@ -280,7 +280,7 @@ int TheoraFrameAt(TheoraMovie* m, int millis, const unsigned char** rgba) {
     return 0;
 }
 
-void TheoraClose(TheoraMovie* m) {
+void SdlTheoraClose(TheoraMovie* m) {
     if (!m) return;
     if (m->decoder) th_decode_free(m->decoder);
     th_setup_free(m->setup);

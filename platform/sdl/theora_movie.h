@@ -6,17 +6,17 @@ struct TheoraMovie;
 
 // Opens the movie at resolvedPath and reads its headers. nullptr when the
 // file is not an Ogg Theora movie or is damaged.
-TheoraMovie* TheoraOpen(const char* resolvedPath);
+TheoraMovie* SdlTheoraOpen(const char* resolvedPath);
 
 // The picture size. Returns 0.
-int TheoraSize(const TheoraMovie* m, int* width, int* height);
+int SdlTheoraSize(const TheoraMovie* m, int* width, int* height);
 
 // Decodes forward (only as far as needed) to the frame shown at millis since
 // the start. Returns 1 with a new frame in *rgba (RGBA8888, width * height * 4
 // bytes, rows top to bottom), 0 when the frame is unchanged (*rgba then holds
 // the current frame, or null before the first), -1 for an error. An ended
 // movie keeps its last frame.
-int TheoraFrameAt(TheoraMovie* m, int millis, const unsigned char** rgba);
+int SdlTheoraFrameAt(TheoraMovie* m, int millis, const unsigned char** rgba);
 
 // Closes the movie and frees its memory. Does nothing for nullptr.
-void TheoraClose(TheoraMovie* m);
+void SdlTheoraClose(TheoraMovie* m);

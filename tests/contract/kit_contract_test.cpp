@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,24 @@
 #include "tests/kit_test_files.h"
 
 namespace {
+
+// A WAV file of a hundred 16-bit mono samples at 8 kHz, or one of its near
+// misses: "mp3" (an MP3 stream under a WAV header), "nosamples" (an empty
+// data chunk), "datafirst" (the data chunk before the format chunk).
+std::string WavBytes(const std::string& kind) {
+    auto little = [](size_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+        return out;
+    };
+    const size_t tag = kind == "mp3" ? 0x55 : 1;
+    const std::string format = "fmt " + little(16, 4) + little(tag, 2) + little(1, 2) +
+                               little(8000, 4) + little(16000, 4) + little(2, 2) + little(16, 2);
+    const std::string samples(kind == "nosamples" ? 0 : 200, '\x10');
+    const std::string data = "data" + little(samples.size(), 4) + samples;
+    const std::string chunks = kind == "datafirst" ? data + format : format + data;
+    return "RIFF" + little(4 + chunks.size(), 4) + "WAVE" + chunks;
+}
 
 // A running kit for each test, under a title (and so an instance lock) of
 // this process alone.
@@ -40,6 +59,7 @@ protected:
         }
         if (source.rfind("copy:", 0) == 0)
             return folder_.Write(name, ReadBytes(KitFixture(source.substr(5))));
+        if (source.rfind("wav:", 0) == 0) return folder_.Write(name, WavBytes(source.substr(4)));
         return folder_.Write(name, source);
     }
 
@@ -159,6 +179,94 @@ TEST_F(KitContract, HandlesThatNameNoImageDoNothing) {
     }
 }
 
+// Far above any kit's table: a load loop that reaches it found no limit.
+constexpr size_t kMostHandles = size_t{1} << 22;
+
+// A live handle and the size it answers with.
+struct HeldImage {
+    int handle, width, height;
+};
+
+// True when handle is none of the held ones (sorted by handle).
+bool IsNew(const std::vector<HeldImage>& sorted, int handle) {
+    return !std::binary_search(
+        sorted.begin(), sorted.end(), HeldImage{handle, 0, 0},
+        [](const HeldImage& a, const HeldImage& b) { return a.handle < b.handle; });
+}
+
+// Grids of 1 x 1 to 2 x 2 cells from grid.png (64 x 32), in turn, while one
+// fits; then tiny.png (3 x 2) one by one, until the table is full.
+std::vector<HeldImage> FillImageTable() {
+    const std::string grid = KitFixture("grid.png"), tiny = KitFixture("tiny.png");
+    const int cellSizes[][2] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}};
+    std::vector<HeldImage> held;
+    std::vector<int> cells(64 * 32);
+    for (int turn = 0; held.size() < kMostHandles; ++turn) {
+        const int width = cellSizes[turn % 4][0], height = cellSizes[turn % 4][1];
+        const int across = 64 / width, down = 32 / height, count = across * down;
+        if (KitLoadImageGrid(grid.c_str(), count, across, down, width, height, cells.data(), 0) !=
+            0) {
+            for (int i = 0; i < count; ++i)
+                EXPECT_EQ(cells[i], -1) << "a failed grid holds nothing";
+            break;
+        }
+        for (int i = 0; i < count; ++i) held.push_back({cells[i], width, height});
+    }
+    while (held.size() < kMostHandles) {
+        const int image = KitLoadImage(tiny.c_str(), 0);
+        if (image == -1) break;
+        held.push_back({image, 3, 2});
+    }
+    return held;
+}
+
+// A full table refuses the next load, single or grid, and keeps every image
+// it holds; a release makes room for exactly one more, under a new handle.
+TEST_F(KitContract, AFullImageTableRefusesLoadsAndKeepsEveryImage) {
+    std::vector<HeldImage> held = FillImageTable();
+    ASSERT_LT(held.size(), kMostHandles) << "the image table has no limit";
+    ASSERT_GT(held.size(), 0u);
+    const std::string tiny = KitFixture("tiny.png");
+    EXPECT_EQ(KitLoadImage(tiny.c_str(), 0), -1);
+    int cell = 7;
+    EXPECT_EQ(KitLoadImageGrid(tiny.c_str(), 1, 1, 1, 1, 1, &cell, 0), -1);
+    EXPECT_EQ(cell, -1);
+
+    std::vector<HeldImage> sorted = held;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const HeldImage& a, const HeldImage& b) { return a.handle < b.handle; });
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        ASSERT_NE(sorted[i - 1].handle, sorted[i].handle) << "two live images share a handle";
+    }
+    for (const HeldImage& image : held) {
+        int width = -7, height = -7;
+        ASSERT_EQ(KitImageSize(image.handle, &width, &height), 0) << image.handle;
+        ASSERT_EQ(width, image.width) << image.handle;
+        ASSERT_EQ(height, image.height) << image.handle;
+    }
+
+    const HeldImage released = held[held.size() / 2];
+    ASSERT_EQ(KitDeleteImage(released.handle), 0);
+    held.erase(held.begin() + static_cast<long>(held.size() / 2));
+    sorted.erase(std::find_if(sorted.begin(), sorted.end(), [&](const HeldImage& image) {
+        return image.handle == released.handle;
+    }));
+    const int again = KitLoadImage(tiny.c_str(), 0);
+    ASSERT_GT(again, 0) << "a release makes room";
+    EXPECT_TRUE(IsNew(sorted, again)) << again << " is already live";
+    int width = -7, height = -7;
+    EXPECT_EQ(KitImageSize(again, &width, &height), 0);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(KitLoadImage(tiny.c_str(), 0), -1) << "one release, one load";
+    const HeldImage& first = held.front();
+    EXPECT_EQ(KitImageSize(first.handle, &width, &height), 0);
+    EXPECT_EQ(width, first.width);
+
+    EXPECT_EQ(KitDeleteImage(again), 0);
+    for (const HeldImage& image : held) ASSERT_EQ(KitDeleteImage(image.handle), 0);
+}
+
 struct GridCase {
     const char* name;
     const char* source;  // as for MediaCase; grid.png is 64 x 32
@@ -228,17 +336,22 @@ TEST_P(KitSounds, LoadGivesASoundOrMinusOne) {
     EXPECT_EQ(KitPlaySound(sound, 1, 1), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, KitSounds,
-                         testing::Values(MediaCase{"Wav", "a.wav", "fixture:tiny.wav", 1, 1},
-                                         MediaCase{"Vorbis", "a.ogg", "fixture:tiny.ogg", 1, 1},
-                                         MediaCase{"Missing", "none.wav", "missing", -1, -1},
-                                         MediaCase{"ImageNamedWav", "i.wav", "copy:tiny.png", -1,
-                                                   -1},
-                                         MediaCase{"OnlyTheRiffMark", "cut.wav", "RIFF$", -1, -1},
-                                         MediaCase{"OnlyTheOggMark", "cut.ogg", "OggS", -1, -1},
-                                         MediaCase{"Empty", "empty.wav", "", -1, -1},
-                                         MediaCase{"Folder", "folder.wav", "folder", -1, -1}),
-                         CaseName<MediaCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, KitSounds,
+    testing::Values(MediaCase{"Wav", "a.wav", "fixture:tiny.wav", 1, 1},
+                    MediaCase{"Vorbis", "a.ogg", "fixture:tiny.ogg", 1, 1},
+                    MediaCase{"Missing", "none.wav", "missing", -1, -1},
+                    MediaCase{"ImageNamedWav", "i.wav", "copy:tiny.png", -1, -1},
+                    MediaCase{"OnlyTheRiffMark", "cut.wav", "RIFF$", -1, -1},
+                    MediaCase{"OnlyTheOggMark", "cut.ogg", "OggS", -1, -1},
+                    MediaCase{"Empty", "empty.wav", "", -1, -1},
+                    MediaCase{"Folder", "folder.wav", "folder", -1, -1},
+                    MediaCase{"WavMade", "made.wav", "wav:good", 1, 1},
+                    // Both kits refuse what SDL's loader cannot decode.
+                    MediaCase{"WavOfMp3", "mp3.wav", "wav:mp3", -1, -1},
+                    MediaCase{"WavWithoutSamples", "nosamples.wav", "wav:nosamples", -1, -1},
+                    MediaCase{"WavDataBeforeFormat", "datafirst.wav", "wav:datafirst", -1, -1}),
+    CaseName<MediaCase>);
 
 TEST_F(KitContract, HandlesThatNameNoSoundDoNothing) {
     for (int handle : {0, -1, 123456}) {
@@ -246,6 +359,36 @@ TEST_F(KitContract, HandlesThatNameNoSoundDoNothing) {
         EXPECT_EQ(KitStopSound(handle), -1) << handle;
         EXPECT_EQ(KitSoundDecoding(handle), 0) << handle;
     }
+}
+
+// A full sound table refuses the next load and keeps every sound it holds;
+// deleting every sound makes room again.
+TEST_F(KitContract, AFullSoundTableRefusesLoadsAndKeepsEverySound) {
+    // One small file in every slot: the SDL kit decodes it once for all.
+    const std::string path = folder_.Write("key.wav", WavBytes("good"));
+    std::vector<int> sounds;
+    while (sounds.size() < kMostHandles) {
+        const int sound = KitLoadSound(path.c_str(), 1, -1);
+        if (sound == -1) break;
+        sounds.push_back(sound);
+    }
+    ASSERT_LT(sounds.size(), kMostHandles) << "the sound table has no limit";
+    ASSERT_GT(sounds.size(), 0u);
+    EXPECT_EQ(KitLoadSound(path.c_str(), 1, -1), -1);
+    std::vector<int> sorted = sounds;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << "two live sounds share a handle";
+    for (int sound : sounds) {
+        ASSERT_EQ(KitPlaySound(sound, 1, 1), 0) << sound;
+        ASSERT_EQ(KitStopSound(sound), 0) << sound;
+    }
+
+    EXPECT_EQ(KitDeleteAllSounds(), 0);
+    for (int sound : sounds) ASSERT_EQ(KitStopSound(sound), -1) << sound;
+    const int again = KitLoadSound(path.c_str(), 1, -1);
+    ASSERT_GT(again, 0) << "deleting every sound makes room";
+    EXPECT_EQ(KitPlaySound(again, 1, 1), 0);
 }
 
 TEST_F(KitContract, ASoundWhoseHeaderPassesButWhoseSamplesDoNotKeepsItsHandle) {
@@ -278,6 +421,43 @@ TEST_F(KitContract, FontsAreMadeAlsoForAFaceThatIsMissing) {
         EXPECT_EQ(KitDeleteFont(font), 0) << face;
     }
     EXPECT_EQ(KitDrawText(10, 10, KitColor(255, 255, 255), "%s %d", "text", 1), 0);
+}
+
+// As for images: the font past the table's limit is -1, every font made
+// before still draws, and a release makes room for one more.
+TEST_F(KitContract, AFullFontTableRefusesFontsAndKeepsEveryFont) {
+    const int white = KitColor(255, 255, 255);
+    std::vector<int> fonts;
+    while (fonts.size() < kMostHandles) {
+        const int size = 8 + static_cast<int>(fonts.size() % 16);
+        const int font = CreateFontToHandle("MS UI Gothic", size, -1, 0x22, -1, -1, 0, -1);
+        if (font == -1) break;
+        fonts.push_back(font);
+    }
+    ASSERT_LT(fonts.size(), kMostHandles) << "the font table has no limit";
+    ASSERT_GT(fonts.size(), 0u);
+    std::vector<int> sorted = fonts;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << "two live fonts share a handle";
+    for (int font : fonts) {
+        ASSERT_EQ(KitDrawTextWithFont(10, 10, "Vindaro", white, font, 0, 0), 0) << font;
+    }
+
+    const int released = fonts[fonts.size() / 2];
+    ASSERT_EQ(KitDeleteFont(released), 0);
+    sorted.erase(std::lower_bound(sorted.begin(), sorted.end(), released));
+    EXPECT_EQ(KitDrawTextWithFont(10, 10, "Vindaro", white, released, 0, 0), -1);
+    const int again = CreateFontToHandle("MS UI Gothic", 20, -1, 0x22, -1, -1, 0, -1);
+    ASSERT_GT(again, 0) << "a release makes room";
+    EXPECT_FALSE(std::binary_search(sorted.begin(), sorted.end(), again))
+        << again << " is already live";
+    EXPECT_EQ(KitDrawTextWithFont(10, 10, "Vindaro", white, again, 0, 0), 0);
+    EXPECT_EQ(CreateFontToHandle("MS UI Gothic", 20, -1, 0x22, -1, -1, 0, -1), -1)
+        << "one release, one font";
+
+    EXPECT_EQ(KitDeleteFont(again), 0);
+    for (int font : sorted) ASSERT_EQ(KitDeleteFont(font), 0);
 }
 
 TEST_F(KitContract, FilesOpenReadByLineAndClose) {

@@ -316,12 +316,12 @@ TEST(SdlLockRace, CopiesComingAndGoingNeverRunTogether) {
         copy = fork();
         if (copy != 0) continue;
         for (int i = 0; i < kRounds; ++i) {
-            if (LockInstance(title.c_str()) != 0) continue;
+            if (SdlLockInstance(title.c_str()) != 0) continue;
             if (counts.holding.fetch_add(1) != 0) counts.together.fetch_add(1);
             counts.held.fetch_add(1);
             sched_yield();
             counts.holding.fetch_sub(1);
-            UnlockInstance();
+            SdlUnlockInstance();
         }
         _exit(0);
     }

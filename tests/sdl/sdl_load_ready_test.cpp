@@ -8,7 +8,7 @@
 #include <string>
 
 #include "chart/chart_data.h"
-#include "platform/sdl/sdl_sound_query.h"
+#include "platform/sdl/sdl_test_hooks.h"
 #include "tests/front_temp_folder.h"
 #include "tests/sdl/sdl_kit_fixture.h"
 
@@ -36,7 +36,7 @@ bool endSummary = false;
 
 void AtPump() {
     if (WindowShowsSummary()) {
-        int pending = SoundDecodesPending();
+        int pending = SdlTestSoundDecodesPending();
         if (pending > pendingAtSummary) pendingAtSummary = pending;
         if (endSummary) {
             SdlTestPushKey("V", 1);
@@ -102,14 +102,15 @@ TEST_P(SdlLoadReadyTest, EveryKeySoundIsDecodedBeforeTheSummaryAndNoPlayWaits) {
     } else {
         EXPECT_EQ(pendingAtSummary, 0) << "the summary came while key sounds were decoding";
     }
-    EXPECT_EQ(SoundDecodesPending(), 0) << "loaded while key sounds were decoding";
+    EXPECT_EQ(SdlTestSoundDecodesPending(), 0) << "loaded while key sounds were decoding";
     // The play's first frames: the background sound, then every key sound.
-    const int waitedBefore = SoundUsesThatWaited();
+    const int waitedBefore = SdlTestSoundUsesThatWaited();
     for (int i = kKeySounds + 1; i >= 1; --i) {
         ASSERT_GT(chart->wavHandles[i], 0) << "slot " << i;
         EXPECT_EQ(KitPlaySound(chart->wavHandles[i], 1, 1), 0);
     }
-    EXPECT_EQ(SoundUsesThatWaited(), waitedBefore) << "a play waited for its sound's decoding";
+    EXPECT_EQ(SdlTestSoundUsesThatWaited(), waitedBefore)
+        << "a play waited for its sound's decoding";
     KitDeleteAllSounds();
     // V goes up again, as SDL keeps key states from one start-up to the next.
     SdlTestAtPump(0, nullptr);

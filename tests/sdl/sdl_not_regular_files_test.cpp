@@ -34,7 +34,7 @@ TEST_P(SdlMovieNotRegularTest, RefusedAtOnce) {
     KitTempFolder folder;
     std::string path = MakeNotRegular(folder, GetParam(), "movie.ogv");
     ASSERT_FALSE(path.empty());
-    ChildRun run = RunInChild([&] { return TheoraOpen(path.c_str()) == nullptr ? 0 : 1; }, 1000);
+    ChildRun run = RunInChild([&] { return SdlTheoraOpen(path.c_str()) == nullptr ? 0 : 1; }, 1000);
     EXPECT_TRUE(run.ended) << "the open still blocked after a second";
     if (run.ended) {
         EXPECT_EQ(run.exitCode, 0) << "the open did not refuse";

@@ -23,10 +23,10 @@ protected:
                  ("vindaro_sound_files_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_EQ(SoundStart(), 0) << "the dummy audio driver should open";
+        ASSERT_EQ(SdlSoundStart(), 0) << "the dummy audio driver should open";
     }
     void TearDown() override {
-        SoundStop();
+        SdlSoundStop();
         std::filesystem::remove_all(folder);
     }
     std::string Write(const char* name, const std::vector<char>& bytes) {

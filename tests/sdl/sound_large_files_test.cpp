@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/kit.h"
-#include "platform/sdl/sdl_sound_query.h"
+#include "platform/sdl/sdl_test_hooks.h"
 #include "tests/sdl/sound_files.h"
 #include "tests/sdl/wav_file.h"
 
@@ -38,6 +38,40 @@ std::vector<char> WavHeader(int rate, int channels, int bits, uint32_t dataBytes
     SetLittleEndian(header, 4, 36 + dataBytes);
     SetLittleEndian(header, 40, dataBytes);
     return header;
+}
+
+// The header of an ADPCM WAV file, mono at 44.1 kHz in blocks of 256 bytes,
+// whose data chunk holds dataBytes: IMA (format 0x11) or MS (format 2, with
+// its seven standard pairs of coefficients). Blocks of zeros decode to
+// silence.
+std::vector<char> AdpcmWavHeader(int format, uint32_t dataBytes) {
+    const bool ima = format == 0x11;
+    std::vector<char> fmt;
+    PutLittleEndian(fmt, static_cast<uint32_t>(format), 2);
+    PutLittleEndian(fmt, 1, 2);                  // channels
+    PutLittleEndian(fmt, 44100, 4);              // rate
+    PutLittleEndian(fmt, 44100 * 256 / 505, 4);  // bytes a second
+    PutLittleEndian(fmt, 256, 2);                // block
+    PutLittleEndian(fmt, 4, 2);                  // bits a sample
+    PutLittleEndian(fmt, ima ? 2 : 32, 2);       // bytes that follow
+    PutLittleEndian(fmt, ima ? 505 : 500, 2);    // samples a block
+    if (!ima) {
+        const int pairs[7][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                 {240, 0}, {460, -208}, {392, -232}};
+        PutLittleEndian(fmt, 7, 2);
+        for (const auto& pair : pairs) {
+            PutLittleEndian(fmt, static_cast<uint32_t>(pair[0]), 2);
+            PutLittleEndian(fmt, static_cast<uint32_t>(pair[1]), 2);
+        }
+    }
+    std::vector<char> out = {'R', 'I', 'F', 'F'};
+    PutLittleEndian(out, static_cast<uint32_t>(4 + 8 + fmt.size() + 8) + dataBytes, 4);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutLittleEndian(out, static_cast<uint32_t>(fmt.size()), 4);
+    out.insert(out.end(), fmt.begin(), fmt.end());
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutLittleEndian(out, dataBytes, 4);
+    return out;
 }
 
 // The first page of an Ogg stream.
@@ -79,7 +113,7 @@ TEST_F(SoundLargeFilesTest, HugeFilesThatAreNotWhatTheyClaimGiveMinusOne) {
         SCOPED_TRACE(path);
         EXPECT_EQ(KitLoadSound(path.c_str(), 3, -1), -1);
     }
-    EXPECT_EQ(SoundLoadedCount(), 0);
+    EXPECT_EQ(SdlTestSoundLoadedCount(), 0);
 }
 
 TEST_F(SoundLargeFilesTest, HugeFilesWithAGoodHeaderLoadAsWhatTheyAre) {
@@ -97,14 +131,19 @@ TEST_F(SoundLargeFilesTest, HugeFilesWithAGoodHeaderLoadAsWhatTheyAre) {
         {"a WAV file of silence too long to keep whole",
          WriteSparse("silence.wav", WavHeader(44100, 2, 16, kHugeBytes - 44), kHugeBytes),
          kLongestFrames},
+        // Hours of samples, of which the first twenty minutes are decoded.
+        {"an IMA ADPCM WAV file of hours",
+         WriteSparse("ima.wav", AdpcmWavHeader(0x11, kHugeBytes - 48), kHugeBytes), kLongestFrames},
+        {"an MS ADPCM WAV file of hours",
+         WriteSparse("ms.wav", AdpcmWavHeader(2, kHugeBytes - 78), kHugeBytes), kLongestFrames},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         int sound = KitLoadSound(c.path.c_str(), 3, -1);
         ASSERT_GT(sound, 0);
-        EXPECT_NEAR(SoundFrames(sound), c.frames, 1);
+        EXPECT_NEAR(SdlTestSoundFrames(sound), c.frames, 1);
         uint32_t bytes = 0;
-        const auto* samples = reinterpret_cast<const int16_t*>(SoundSamples(sound, &bytes));
+        const auto* samples = reinterpret_cast<const int16_t*>(SdlTestSoundSamples(sound, &bytes));
         if (c.frames == kLongestFrames) {
             ASSERT_NE(samples, nullptr);
             for (uint32_t at : {0u, bytes / 4, bytes / 2 - 2}) EXPECT_EQ(samples[at], 0);
@@ -141,7 +180,7 @@ TEST_F(SoundLargeFilesTest, LargeRealFilesLoadWhole) {
         int sound = KitLoadSound(c.path.c_str(), 3, -1);
         ASSERT_GT(sound, 0);
         uint32_t bytes = 0;
-        const auto* samples = reinterpret_cast<const int16_t*>(SoundSamples(sound, &bytes));
+        const auto* samples = reinterpret_cast<const int16_t*>(SdlTestSoundSamples(sound, &bytes));
         ASSERT_NE(samples, nullptr);
         ASSERT_EQ(bytes, static_cast<uint32_t>(c.frames) * 4);
         for (long f = 0; f < c.frames; f += 997) {
@@ -156,8 +195,8 @@ TEST_F(SoundLargeFilesTest, LargeRealFilesLoadWhole) {
     int padded =
         KitLoadSound(Write("padded.ogg", Joined(ogg, std::vector<char>(100 << 10))).c_str(), 3, -1);
     uint32_t aloneBytes = 0, paddedBytes = 0;
-    const uint8_t* aloneSamples = SoundSamples(alone, &aloneBytes);
-    const uint8_t* paddedSamples = SoundSamples(padded, &paddedBytes);
+    const uint8_t* aloneSamples = SdlTestSoundSamples(alone, &aloneBytes);
+    const uint8_t* paddedSamples = SdlTestSoundSamples(padded, &paddedBytes);
     ASSERT_NE(aloneSamples, nullptr);
     ASSERT_NE(paddedSamples, nullptr);
     EXPECT_EQ(aloneBytes, 22050u * 4);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/kit.h"
-#include "platform/sdl/sdl_sound_query.h"
+#include "platform/sdl/sdl_test_hooks.h"
 #include "tests/sdl/sound_files.h"
 #include "tests/sdl/wav_file.h"
 
@@ -55,7 +55,8 @@ TEST_F(SoundQualityTest, HighTonesOfALowRateSoundKeepTheirLevel) {
             int sound = KitLoadSound(
                 Write("tone.wav", ToneWav(c.rate, 1, tones[i], amplitude)).c_str(), 3, -1);
             uint32_t bytes = 0;
-            const auto* samples = reinterpret_cast<const int16_t*>(SoundSamples(sound, &bytes));
+            const auto* samples =
+                reinterpret_cast<const int16_t*>(SdlTestSoundSamples(sound, &bytes));
             ASSERT_NE(samples, nullptr);
             levels[i] = LevelAt(samples, static_cast<long>(bytes / 4), tones[i]);
         }
@@ -83,7 +84,8 @@ TEST_F(SoundQualityTest, EveryChannelOfAWideWavReachesTheStereoPair) {
                 Write("wide.wav", ToneWav(rate, c.channels, 1000, amplitude, c.sounding)).c_str(),
                 3, -1);
             uint32_t bytes = 0;
-            const auto* samples = reinterpret_cast<const int16_t*>(SoundSamples(sound, &bytes));
+            const auto* samples =
+                reinterpret_cast<const int16_t*>(SdlTestSoundSamples(sound, &bytes));
             ASSERT_NE(samples, nullptr);
             const long frames = static_cast<long>(bytes / 4);
             EXPECT_NEAR(frames, 22050, 2);

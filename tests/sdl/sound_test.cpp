@@ -1,5 +1,6 @@
 // sound_test.cpp -- the SDL kit's sounds: WAV and Ogg Vorbis loading, the
 // play buffers that quick repeats cycle through, stopping and releasing.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,7 +16,8 @@
 
 #include "platform/kit.h"
 #include "platform/sdl/sdl_sound.h"
-#include "platform/sdl/sdl_sound_query.h"
+#include "platform/sdl/sdl_sound_decode.h"
+#include "platform/sdl/sdl_test_hooks.h"
 #include "tests/sdl/sound_files.h"
 #include "tests/sdl/wav_file.h"
 
@@ -41,16 +43,30 @@ void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Decodes the file on the calling thread, as the kit's workers would, into
+// samples. Returns 0, or -1 when it does not load or decode.
+int DecodeOnThisThread(const std::string& path, std::vector<uint8_t>& samples) {
+    samples.clear();
+    SoundSource* source = nullptr;
+    if (SdlOpenSoundSource(path.c_str(), &source) != 0) return -1;
+    uint8_t* pcm = nullptr;
+    uint32_t bytes = 0;
+    if (SdlDecodeSoundSource(source, &pcm, &bytes) != 0) return -1;
+    samples.assign(pcm, pcm + bytes);
+    SDL_free(pcm);
+    return 0;
+}
+
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("vindaro_sound_" + std::to_string(getpid()));
         fs::create_directories(folder);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_EQ(SoundStart(), 0) << "the dummy audio driver should open";
+        ASSERT_EQ(SdlSoundStart(), 0) << "the dummy audio driver should open";
     }
     void TearDown() override {
-        SoundStop();
+        SdlSoundStop();
         fs::remove_all(folder);
     }
     std::string Write(const char* name, const std::vector<char>& bytes) {
@@ -86,9 +102,9 @@ TEST_F(SoundTest, LoadsWavAndVorbisIntoTheMixFormat) {
         ASSERT_NE(sound, -1);
         EXPECT_NE(sound, 0);
         // Resampling may round the length by a few frames.
-        EXPECT_NEAR(SoundFrames(sound), c.frames, c.frames / 200 + 2);
+        EXPECT_NEAR(SdlTestSoundFrames(sound), c.frames, c.frames / 200 + 2);
     }
-    EXPECT_EQ(SoundLoadedCount(), 7);
+    EXPECT_EQ(SdlTestSoundLoadedCount(), 7);
 }
 
 TEST_F(SoundTest, FindsAWindowsPathInAnyCase) {
@@ -128,7 +144,7 @@ TEST_F(SoundTest, MissingDamagedAndNonAudioFilesGiveMinusOne) {
         EXPECT_EQ(KitLoadSound(path.c_str(), 3, -1), -1);
     }
     EXPECT_EQ(KitLoadSound(nullptr, 3, -1), -1);
-    EXPECT_EQ(SoundLoadedCount(), 0);
+    EXPECT_EQ(SdlTestSoundLoadedCount(), 0);
 }
 
 TEST_F(SoundTest, ASoundWhoseDecodingFailsPlaysNothing) {
@@ -146,11 +162,11 @@ TEST_F(SoundTest, ASoundWhoseDecodingFailsPlaysNothing) {
         int sound = KitLoadSound(path.c_str(), 3, -1);
         ASSERT_GT(sound, 0);
         EXPECT_EQ(KitPlaySound(sound, 1, 1), -1);
-        EXPECT_EQ(SoundMixerPlaying(), 0);
+        EXPECT_EQ(SdlTestSoundMixerPlaying(), 0);
         EXPECT_EQ(KitStopSound(sound), 0);
-        EXPECT_EQ(SoundFrames(sound), 0);
+        EXPECT_EQ(SdlTestSoundFrames(sound), 0);
         uint32_t bytes = 1;
-        EXPECT_EQ(SoundSamples(sound, &bytes), nullptr);
+        EXPECT_EQ(SdlTestSoundSamples(sound, &bytes), nullptr);
         EXPECT_EQ(bytes, 0u);
     }
 }
@@ -160,27 +176,27 @@ TEST_F(SoundTest, AWavFileCutShortKeepsWhatItHas) {
     wav.resize(44 + 4 * 6000);
     int sound = KitLoadSound(Write("cut.wav", wav).c_str(), 3, -1);
     ASSERT_GT(sound, 0);
-    EXPECT_EQ(SoundFrames(sound), 6000);
+    EXPECT_EQ(SdlTestSoundFrames(sound), 6000);
 }
 
 TEST_F(SoundTest, AFourthQuickPlayCutsTheOldest) {
     int sound = LoadLongSound("long.wav");
     ASSERT_GT(sound, 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(KitPlaySound(sound, 1, 1), 0);
-    EXPECT_EQ(SoundPlayingBuffers(sound), 3);
-    unsigned first = SoundBufferPlayOrder(sound, 0);
-    unsigned second = SoundBufferPlayOrder(sound, 1);
-    unsigned third = SoundBufferPlayOrder(sound, 2);
+    EXPECT_EQ(SdlTestSoundPlayingBuffers(sound), 3);
+    unsigned first = SdlTestSoundBufferPlayOrder(sound, 0);
+    unsigned second = SdlTestSoundBufferPlayOrder(sound, 1);
+    unsigned third = SdlTestSoundBufferPlayOrder(sound, 2);
     ASSERT_NE(first, 0u);
     EXPECT_LT(first, second);
     EXPECT_LT(second, third);
 
     EXPECT_EQ(KitPlaySound(sound, 1, 1), 0);
-    EXPECT_EQ(SoundPlayingBuffers(sound), 3);
-    EXPECT_EQ(SoundMixerPlaying(), 3) << "the fourth play must replace one, not add one";
-    EXPECT_GT(SoundBufferPlayOrder(sound, 0), third) << "buffer 0 held the oldest play";
-    EXPECT_EQ(SoundBufferPlayOrder(sound, 1), second);
-    EXPECT_EQ(SoundBufferPlayOrder(sound, 2), third);
+    EXPECT_EQ(SdlTestSoundPlayingBuffers(sound), 3);
+    EXPECT_EQ(SdlTestSoundMixerPlaying(), 3) << "the fourth play must replace one, not add one";
+    EXPECT_GT(SdlTestSoundBufferPlayOrder(sound, 0), third) << "buffer 0 held the oldest play";
+    EXPECT_EQ(SdlTestSoundBufferPlayOrder(sound, 1), second);
+    EXPECT_EQ(SdlTestSoundBufferPlayOrder(sound, 2), third);
 }
 
 TEST_F(SoundTest, OneBufferRestartsItsSound) {
@@ -188,7 +204,7 @@ TEST_F(SoundTest, OneBufferRestartsItsSound) {
     ASSERT_GT(sound, 0);
     KitPlaySound(sound, 1, 1);
     KitPlaySound(sound, 1, 1);
-    EXPECT_EQ(SoundMixerPlaying(), 1);
+    EXPECT_EQ(SdlTestSoundMixerPlaying(), 1);
 }
 
 TEST_F(SoundTest, StopSoundStopsEveryBufferOfThatSoundOnly) {
@@ -197,11 +213,11 @@ TEST_F(SoundTest, StopSoundStopsEveryBufferOfThatSoundOnly) {
     for (int i = 0; i < 3; ++i) KitPlaySound(stopped, 1, 1);
     KitPlaySound(other, 1, 1);
     EXPECT_EQ(KitStopSound(stopped), 0);
-    EXPECT_EQ(SoundPlayingBuffers(stopped), 0);
-    EXPECT_EQ(SoundPlayingBuffers(other), 1);
+    EXPECT_EQ(SdlTestSoundPlayingBuffers(stopped), 0);
+    EXPECT_EQ(SdlTestSoundPlayingBuffers(other), 1);
     // It plays again afterwards.
     KitPlaySound(stopped, 1, 1);
-    EXPECT_EQ(SoundPlayingBuffers(stopped), 1);
+    EXPECT_EQ(SdlTestSoundPlayingBuffers(stopped), 1);
 }
 
 TEST_F(SoundTest, ManyPlaysAtOnceAllSound) {
@@ -214,12 +230,12 @@ TEST_F(SoundTest, ManyPlaysAtOnceAllSound) {
     }
     // Every one decoded first, so that all the plays fall within the sounds'
     // three seconds.
-    for (int sound : sounds) ASSERT_GT(SoundFrames(sound), 0);
+    for (int sound : sounds) ASSERT_GT(SdlTestSoundFrames(sound), 0);
     for (int sound : sounds) {
         for (int i = 0; i < 3; ++i) KitPlaySound(sound, 1, 1);
     }
-    EXPECT_EQ(SoundMixerPlaying(), 300);
-    for (int sound : sounds) EXPECT_EQ(SoundPlayingBuffers(sound), 3);
+    EXPECT_EQ(SdlTestSoundMixerPlaying(), 300);
+    for (int sound : sounds) EXPECT_EQ(SdlTestSoundPlayingBuffers(sound), 3);
 }
 
 TEST_F(SoundTest, DeleteAllSoundsStopsAndReleasesEverySound) {
@@ -228,12 +244,12 @@ TEST_F(SoundTest, DeleteAllSoundsStopsAndReleasesEverySound) {
     KitPlaySound(first, 1, 1);
     KitPlaySound(second, 1, 1);
     EXPECT_EQ(KitDeleteAllSounds(), 0);
-    EXPECT_EQ(SoundMixerPlaying(), 0);
-    EXPECT_EQ(SoundLoadedCount(), 0);
-    EXPECT_EQ(SoundFrames(first), -1);
+    EXPECT_EQ(SdlTestSoundMixerPlaying(), 0);
+    EXPECT_EQ(SdlTestSoundLoadedCount(), 0);
+    EXPECT_EQ(SdlTestSoundFrames(first), -1);
     EXPECT_EQ(KitPlaySound(first, 1, 1), -1);
     EXPECT_EQ(KitStopSound(second), -1);
-    EXPECT_EQ(SoundMixerPlaying(), 0);
+    EXPECT_EQ(SdlTestSoundMixerPlaying(), 0);
     // The freed slots are used again under new handles.
     int again = LoadLongSound("again.wav");
     EXPECT_GT(again, 0);
@@ -250,21 +266,21 @@ TEST_F(SoundTest, HandlesThatNameNoSoundDoNothing) {
         EXPECT_EQ(KitPlaySound(handle, 1, 1), -1);
         EXPECT_EQ(KitStopSound(handle), -1);
     }
-    EXPECT_EQ(SoundMixerPlaying(), 1);
+    EXPECT_EQ(SdlTestSoundMixerPlaying(), 1);
 }
 
 TEST_F(SoundTest, WithoutADeviceSoundsLoadAndPlayNothing) {
-    SoundStop();
+    SdlSoundStop();
     int sound = KitLoadSound(Fixture("key_mono.ogg").c_str(), 3, -1);
     ASSERT_GT(sound, 0);
-    EXPECT_EQ(SoundFrames(sound), 13230);
+    EXPECT_EQ(SdlTestSoundFrames(sound), 13230);
     EXPECT_EQ(KitPlaySound(sound, 1, 1), 0);
     EXPECT_EQ(KitStopSound(sound), 0);
-    EXPECT_EQ(SoundPlayingBuffers(sound), 0);
+    EXPECT_EQ(SdlTestSoundPlayingBuffers(sound), 0);
     // Loaded before the device opened, it plays once it has.
-    ASSERT_EQ(SoundStart(), 0);
+    ASSERT_EQ(SdlSoundStart(), 0);
     EXPECT_EQ(KitPlaySound(sound, 1, 1), 0);
-    EXPECT_EQ(SoundPlayingBuffers(sound), 1);
+    EXPECT_EQ(SdlTestSoundPlayingBuffers(sound), 1);
 }
 
 TEST_F(SoundTest, BitsAndChannelsBecomeSixteenBitStereo) {
@@ -289,7 +305,7 @@ TEST_F(SoundTest, BitsAndChannelsBecomeSixteenBitStereo) {
         SCOPED_TRACE(c.what);
         int sound = KitLoadSound(Write("bits.wav", c.wav).c_str(), 3, -1);
         uint32_t bytes = 0;
-        const auto* samples = reinterpret_cast<const int16_t*>(SoundSamples(sound, &bytes));
+        const auto* samples = reinterpret_cast<const int16_t*>(SdlTestSoundSamples(sound, &bytes));
         ASSERT_NE(samples, nullptr);
         ASSERT_EQ(bytes, 400u);
         for (int f = 0; f < 50; ++f) {
@@ -323,7 +339,7 @@ TEST_F(SoundTest, ARateChangeKeepsTheToneAndAddsNoMirrorImage) {
         });
         int sound = KitLoadSound(Write("tone.wav", wav).c_str(), 3, -1);
         uint32_t bytes = 0;
-        const auto* samples = reinterpret_cast<const int16_t*>(SoundSamples(sound, &bytes));
+        const auto* samples = reinterpret_cast<const int16_t*>(SdlTestSoundSamples(sound, &bytes));
         ASSERT_NE(samples, nullptr);
         long frames = static_cast<long>(bytes / 4);
         ASSERT_NEAR(frames, 22050, 2);
@@ -336,7 +352,7 @@ TEST_F(SoundTest, OddRatesLoadWithinBounds) {
     for (int rate : {300, 1000000, 2000000000}) {
         SCOPED_TRACE(rate);
         int sound = KitLoadSound(Write("odd.wav", MakeWav(rate, 1, 16, 1000)).c_str(), 3, -1);
-        long frames = SoundFrames(sound);
+        long frames = SdlTestSoundFrames(sound);
         if (sound != -1) {
             EXPECT_GE(frames, 0);
             EXPECT_LE(frames, 44100L * 60 * 20);
@@ -366,9 +382,9 @@ TEST_F(SoundTest, WorkersDecodeTheSameSamplesAsOneThread) {
     for (size_t i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(paths[i]);
         std::vector<uint8_t> alone;
-        ASSERT_EQ(SoundDecodeHere(paths[i].c_str(), alone), 0);
+        ASSERT_EQ(DecodeOnThisThread(paths[i], alone), 0);
         uint32_t bytes = 0;
-        const uint8_t* samples = SoundSamples(sounds[i], &bytes);
+        const uint8_t* samples = SdlTestSoundSamples(sounds[i], &bytes);
         ASSERT_NE(samples, nullptr);
         ASSERT_EQ(bytes, alone.size());
         EXPECT_EQ(std::memcmp(samples, alone.data(), bytes), 0);
@@ -381,12 +397,12 @@ TEST_F(SoundTest, ASoundUsedWhileDecodingWaitsForIt) {
     for (int i = 0; i < 200; ++i) sounds.push_back(KitLoadSound(path.c_str(), 3, -1));
     // Asked at once, whether or not a worker has come to them yet.
     EXPECT_EQ(KitPlaySound(sounds[199], 1, 1), 0);
-    EXPECT_EQ(SoundPlayingBuffers(sounds[199]), 1);
+    EXPECT_EQ(SdlTestSoundPlayingBuffers(sounds[199]), 1);
     EXPECT_EQ(KitStopSound(sounds[150]), 0);
-    EXPECT_EQ(SoundFrames(sounds[100]), 22050);
+    EXPECT_EQ(SdlTestSoundFrames(sounds[100]), 22050);
     EXPECT_EQ(KitPlaySound(sounds[0], 1, 1), 0);
     // The first play may have ended by now, however long the others took.
-    EXPECT_EQ(SoundPlayingBuffers(sounds[0]), 1);
+    EXPECT_EQ(SdlTestSoundPlayingBuffers(sounds[0]), 1);
 }
 
 TEST_F(SoundTest, DeletingEverySoundWhileDecodingLeavesNoWorkerBusy) {
@@ -394,26 +410,26 @@ TEST_F(SoundTest, DeletingEverySoundWhileDecodingLeavesNoWorkerBusy) {
     std::vector<int> sounds;
     for (int i = 0; i < 300; ++i) sounds.push_back(KitLoadSound(path.c_str(), 3, -1));
     EXPECT_EQ(KitDeleteAllSounds(), 0);
-    EXPECT_EQ(SoundDecodesPending(), 0);
-    EXPECT_EQ(SoundLoadedCount(), 0);
+    EXPECT_EQ(SdlTestSoundDecodesPending(), 0);
+    EXPECT_EQ(SdlTestSoundLoadedCount(), 0);
     EXPECT_EQ(KitPlaySound(sounds[299], 1, 1), -1);
-    EXPECT_EQ(SoundFrames(sounds[0]), -1);
+    EXPECT_EQ(SdlTestSoundFrames(sounds[0]), -1);
     // Sounds load as before afterwards.
     int again = KitLoadSound(path.c_str(), 3, -1);
-    EXPECT_EQ(SoundFrames(again), 22050);
+    EXPECT_EQ(SdlTestSoundFrames(again), 22050);
 }
 
 TEST_F(SoundTest, StoppingTheSoundEndsTheWorkers) {
     std::string path = Write("busy.ogg", ReadBytes(Fixture("key_stereo.ogg")));
     for (int i = 0; i < 100; ++i) KitLoadSound(path.c_str(), 3, -1);
-    EXPECT_GT(SoundWorkerThreads(), 0);
-    SoundStop();
-    EXPECT_EQ(SoundWorkerThreads(), 0);
-    EXPECT_EQ(SoundDecodesPending(), 0);
-    EXPECT_EQ(SoundLoadedCount(), 0);
+    EXPECT_GT(SdlTestSoundWorkerThreads(), 0);
+    SdlSoundStop();
+    EXPECT_EQ(SdlTestSoundWorkerThreads(), 0);
+    EXPECT_EQ(SdlTestSoundDecodesPending(), 0);
+    EXPECT_EQ(SdlTestSoundLoadedCount(), 0);
     // The next load starts them again.
-    ASSERT_EQ(SoundStart(), 0);
-    EXPECT_EQ(SoundFrames(KitLoadSound(path.c_str(), 3, -1)), 22050);
+    ASSERT_EQ(SdlSoundStart(), 0);
+    EXPECT_EQ(SdlTestSoundFrames(KitLoadSound(path.c_str(), 3, -1)), 22050);
 }
 
 }  // namespace

@@ -59,21 +59,21 @@ void ExpectColour(const unsigned char* rgba, int x, int y, Rgb want) {
 }
 
 struct MovieCloser {
-    void operator()(TheoraMovie* m) const { TheoraClose(m); }
+    void operator()(TheoraMovie* m) const { SdlTheoraClose(m); }
 };
 using Movie = std::unique_ptr<TheoraMovie, MovieCloser>;
 
 TEST(TheoraMovieTest, EverySubsamplingDecodesThePictureRegion) {
     for (const char* name : {"movie_420.ogv", "movie_422.ogv", "movie_444.ogv"}) {
         SCOPED_TRACE(name);
-        Movie movie(TheoraOpen(Fixture(name).c_str()));
+        Movie movie(SdlTheoraOpen(Fixture(name).c_str()));
         ASSERT_NE(movie, nullptr);
         int width = 0, height = 0;
-        EXPECT_EQ(TheoraSize(movie.get(), &width, &height), 0);
+        EXPECT_EQ(SdlTheoraSize(movie.get(), &width, &height), 0);
         EXPECT_EQ(width, 64);
         EXPECT_EQ(height, 48);
         const unsigned char* rgba = nullptr;
-        ASSERT_EQ(TheoraFrameAt(movie.get(), 0, &rgba), 1);
+        ASSERT_EQ(SdlTheoraFrameAt(movie.get(), 0, &rgba), 1);
         ASSERT_NE(rgba, nullptr);
         // Corners inside the picture, never the green border around it; the
         // grey half on top.
@@ -100,12 +100,12 @@ TEST(TheoraMovieTest, FramesFollowTheClockAndTheEndKeepsTheLast) {
         {599, 0, 3}, {600, 1, 4},  {600, 0, 4},   {300, 0, 4}, {950, 1, 7},
         {999, 0, 7}, {5000, 0, 7}, {60000, 0, 7},
     };
-    Movie movie(TheoraOpen(Fixture("movie_420.ogv").c_str()));
+    Movie movie(SdlTheoraOpen(Fixture("movie_420.ogv").c_str()));
     ASSERT_NE(movie, nullptr);
     for (const Step& step : steps) {
         SCOPED_TRACE("at " + std::to_string(step.millis) + " ms");
         const unsigned char* rgba = nullptr;
-        EXPECT_EQ(TheoraFrameAt(movie.get(), step.millis, &rgba), step.result);
+        EXPECT_EQ(SdlTheoraFrameAt(movie.get(), step.millis, &rgba), step.result);
         ASSERT_NE(rgba, nullptr);
         ExpectColour(rgba, 10, 10, GreyOfFrame(step.frame));
         ExpectColour(rgba, 10, 40, kRed);
@@ -113,12 +113,12 @@ TEST(TheoraMovieTest, FramesFollowTheClockAndTheEndKeepsTheLast) {
 }
 
 TEST(TheoraMovieTest, ALateFirstLookDecodesStraightToThatFrame) {
-    Movie movie(TheoraOpen(Fixture("movie_420.ogv").c_str()));
+    Movie movie(SdlTheoraOpen(Fixture("movie_420.ogv").c_str()));
     ASSERT_NE(movie, nullptr);
     const unsigned char* rgba = nullptr;
-    EXPECT_EQ(TheoraFrameAt(movie.get(), -5, &rgba), 0);
+    EXPECT_EQ(SdlTheoraFrameAt(movie.get(), -5, &rgba), 0);
     EXPECT_EQ(rgba, nullptr) << "nothing is shown before the start";
-    ASSERT_EQ(TheoraFrameAt(movie.get(), 720, &rgba), 1);
+    ASSERT_EQ(SdlTheoraFrameAt(movie.get(), 720, &rgba), 1);
     ExpectColour(rgba, 10, 10, GreyOfFrame(5));
 }
 
@@ -158,9 +158,9 @@ TEST_F(TheoraDamageTest, FilesThatAreNoTheoraMovieGiveNull) {
     };
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(TheoraOpen(path.c_str()), nullptr);
+        EXPECT_EQ(SdlTheoraOpen(path.c_str()), nullptr);
     }
-    EXPECT_EQ(TheoraOpen(nullptr), nullptr);
+    EXPECT_EQ(SdlTheoraOpen(nullptr), nullptr);
 }
 
 // The Ogg page checksum, so that damaged frames get past the page check and
@@ -207,12 +207,12 @@ TEST_F(TheoraDamageTest, DamagedFramesPlayThroughWithoutCrashing) {
         std::vector<char> damaged = movie;
         DamageFramePages(damaged, random);
         if (round % 4 == 3) damaged.resize(damaged.size() - 300);
-        Movie open(TheoraOpen(Write("damaged.ogv", damaged).c_str()));
+        Movie open(SdlTheoraOpen(Write("damaged.ogv", damaged).c_str()));
         if (!open) continue;
         ++opened;
         const unsigned char* rgba = nullptr;
         for (int millis = 0; millis <= 1500; millis += 50) {
-            int result = TheoraFrameAt(open.get(), millis, &rgba);
+            int result = SdlTheoraFrameAt(open.get(), millis, &rgba);
             EXPECT_TRUE(result == 0 || result == 1) << result;
         }
     }
@@ -249,32 +249,32 @@ TEST_F(TheoraDamageTest, AHugeHoleAfterAPageEndsTheMovieThere) {
     ASSERT_EQ(WriteSparseFile(headerPage, FirstOggPage(whole), kHole), 0);
     long long before = BytesReadSoFar();
     ASSERT_GE(before, 0);
-    EXPECT_EQ(TheoraOpen(headerPage.c_str()), nullptr) << "headers cut off by the hole";
+    EXPECT_EQ(SdlTheoraOpen(headerPage.c_str()), nullptr) << "headers cut off by the hole";
     EXPECT_LT(BytesReadSoFar() - before, kMostRead);
 
     ClearEndOfStream(movie);
     const std::string unended = (folder / "unended.ogv").string();
     ASSERT_EQ(WriteSparseFile(unended, std::string(movie.begin(), movie.end()), kHole), 0);
     before = BytesReadSoFar();
-    Movie open(TheoraOpen(unended.c_str()));
+    Movie open(SdlTheoraOpen(unended.c_str()));
     ASSERT_NE(open, nullptr);
     const unsigned char* rgba = nullptr;
-    EXPECT_EQ(TheoraFrameAt(open.get(), 950, &rgba), 1);
+    EXPECT_EQ(SdlTheoraFrameAt(open.get(), 950, &rgba), 1);
     ASSERT_NE(rgba, nullptr);
     ExpectColour(rgba, 10, 10, GreyOfFrame(7));
-    EXPECT_EQ(TheoraFrameAt(open.get(), 60000, &rgba), 0);
+    EXPECT_EQ(SdlTheoraFrameAt(open.get(), 60000, &rgba), 0);
     ExpectColour(rgba, 10, 10, GreyOfFrame(7));
     EXPECT_LT(BytesReadSoFar() - before, kMostRead);
     before = BytesReadSoFar();
-    EXPECT_EQ(TheoraFrameAt(open.get(), 120000, &rgba), 0);
+    EXPECT_EQ(SdlTheoraFrameAt(open.get(), 120000, &rgba), 0);
     EXPECT_LT(BytesReadSoFar() - before, kMiB) << "an ended movie reads no further";
 }
 
 TEST(TheoraMovieTest, NullArgumentsAreRefused) {
     const unsigned char* rgba = nullptr;
-    EXPECT_EQ(TheoraFrameAt(nullptr, 0, &rgba), -1);
-    EXPECT_EQ(TheoraSize(nullptr, nullptr, nullptr), -1);
-    TheoraClose(nullptr);
+    EXPECT_EQ(SdlTheoraFrameAt(nullptr, 0, &rgba), -1);
+    EXPECT_EQ(SdlTheoraSize(nullptr, nullptr, nullptr), -1);
+    SdlTheoraClose(nullptr);
 }
 
 }  // namespace

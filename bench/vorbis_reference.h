@@ -1,14 +1,18 @@
-// sdl_sound_reference.cpp -- a plain libvorbisfile decode into memory, the
-// yardstick that the key-sound loader's speed is measured against.
+// vorbis_reference.h -- a plain libvorbisfile decode into memory on one
+// thread, the yardstick that the key-sound loader's speed is measured
+// against. A header, so that it builds into the sound benchmark alone.
+#pragma once
+
 #include <vorbis/vorbisfile.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/common/regular_file.h"
-#include "platform/sdl/sdl_sound_query.h"
 
-long SoundReferenceDecode(const char* path) {
+// Decodes the Ogg Vorbis file at path to 16-bit samples. Returns the frames
+// decoded, -1 on failure.
+inline long VorbisReferenceDecode(const char* path) {
     FILE* file = OpenRegularStream(path);
     if (file == nullptr) return -1;
     OggVorbis_File vf;
