@@ -1,8 +1,11 @@
 // sdl_no_display_test.cpp -- the SDL kit where no window can be shown: start-up
 // fails with one line on standard error that says what it tried, and the game
 // ends at once with 0.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -108,7 +111,19 @@ const DisplayCase kDisplayCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, SdlNoDisplayLineTest, ::testing::ValuesIn(kDisplayCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A copy of the game running elsewhere as this user holds the game's lock: it
+// refuses this one before any display is looked for.
+bool AnotherCopyRuns() {
+    const std::string path = "/tmp/vindaro-" + std::to_string(geteuid()) + "-Vindaro.lock";
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    bool held = flock(fd, LOCK_SH | LOCK_NB) != 0;
+    close(fd);
+    return held;
+}
+
 TEST_F(SdlNoDisplayTest, GameEndsWithZeroAndRunsNoMainLoop) {
+    if (AnotherCopyRuns()) GTEST_SKIP() << "a copy of the game runs as this user";
     ChildRun run = RunInChild(
         [&] {
             WithoutDisplay();
