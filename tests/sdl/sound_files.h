@@ -29,7 +29,7 @@ protected:
         SdlSoundStop();
         std::filesystem::remove_all(folder);
     }
-    std::string Write(const char* name, const std::vector<char>& bytes) {
+    std::string Write(const std::string& name, const std::vector<char>& bytes) {
         std::string path = (folder / name).string();
         std::ofstream out(path, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

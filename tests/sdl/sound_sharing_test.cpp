@@ -18,31 +18,19 @@
 #include "platform/kit.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_test_hooks.h"
+#include "tests/sdl/sound_files.h"
 #include "tests/sdl/wav_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class SoundSharingTest : public ::testing::Test {
+class SoundSharingTest : public SoundFolderTest {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("vindaro_sharing_" + std::to_string(getpid()));
-        fs::create_directories(folder);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_EQ(SdlSoundStart(), 0) << "the dummy audio driver should open";
-    }
     void TearDown() override {
         SdlTestSetSoundDecodedLimit(kMaxDecodedBytes);
-        SdlSoundStop();
-        fs::remove_all(folder);
+        SoundFolderTest::TearDown();
         ForgetFolderListings();
-    }
-    std::string Write(const std::string& name, const std::vector<char>& bytes) {
-        std::string path = (folder / name).string();
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path;
     }
     std::string CopyFixture(const char* fixture, const std::string& name) {
         const char* root = std::getenv("VINDARO_SOURCE_DIR");
@@ -53,7 +41,6 @@ protected:
     static void WaitDecoded(int sound) {
         while (KitSoundDecoding(sound) != 0) SDL_Delay(1);
     }
-    fs::path folder;
 };
 
 TEST_F(SoundSharingTest, OneFileNamedByManySlotsIsDecodedOnce) {

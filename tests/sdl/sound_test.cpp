@@ -38,11 +38,6 @@ std::vector<char> ReadBytes(const std::string& path) {
                              std::istreambuf_iterator<char>());
 }
 
-void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Decodes the file on the calling thread, as the kit's workers would, into
 // samples. Returns 0, or -1 when it does not load or decode.
 int DecodeOnThisThread(const std::string& path, std::vector<uint8_t>& samples) {
@@ -57,28 +52,12 @@ int DecodeOnThisThread(const std::string& path, std::vector<uint8_t>& samples) {
     return 0;
 }
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public SoundFolderTest {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("vindaro_sound_" + std::to_string(getpid()));
-        fs::create_directories(folder);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_EQ(SdlSoundStart(), 0) << "the dummy audio driver should open";
-    }
-    void TearDown() override {
-        SdlSoundStop();
-        fs::remove_all(folder);
-    }
-    std::string Write(const char* name, const std::vector<char>& bytes) {
-        std::string path = (folder / name).string();
-        WriteBytes(path, bytes);
-        return path;
-    }
     // A 3-second sound, long enough to still play throughout a test.
     int LoadLongSound(const char* name) {
         return KitLoadSound(Write(name, MakeWav(8000, 1, 8, 24000)).c_str(), 3, -1);
     }
-    fs::path folder;
 };
 
 TEST_F(SoundTest, LoadsWavAndVorbisIntoTheMixFormat) {
