@@ -78,7 +78,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"; }
 start_display "$WORK" 640x480x24 || die "Xvfb did not start"
 VINDARO_PRESENT_LOG=$LOG "$GAME" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --name '^Vindaro$' 2>/dev/null | head -n1)
+WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vindaro$' 2>/dev/null | head -n1)
 [ -n "$WINDOW" ] || die "no window titled Vindaro"
 xdotool windowfocus --sync "$WINDOW" 2>/dev/null
 wait_presents 60 30 || die "the selection screen does not present"

@@ -152,12 +152,16 @@ void Shutdown() {
 int OpenWindow() {
     char utf8[1024];
     SdlSjisToUtf8(Kit().title, strlen(Kit().title), utf8, sizeof utf8);
-    Uint32 flags = SDL_WINDOW_SHOWN | (Kit().windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Hidden until its renderer is made: trying a renderer can make the
+    // window over again, and a shown one would flash up and vanish first.
+    Uint32 flags = SDL_WINDOW_HIDDEN | (Kit().windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     Kit().window = SDL_CreateWindow(utf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     kSdlScreenWidth, kSdlScreenHeight, flags);
     if (Kit().window == nullptr) return -1;
     Kit().renderer = SdlCreateRenderer(Kit().window);
-    return Kit().renderer != nullptr ? 0 : -1;
+    if (Kit().renderer == nullptr) return -1;
+    SDL_ShowWindow(Kit().window);
+    return 0;
 }
 
 }  // namespace

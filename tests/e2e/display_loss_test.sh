@@ -43,7 +43,7 @@ start_game() {
     GAME_PID=$!
     WINDOW=
     for _ in $(seq 200); do
-        WINDOW=$(bounded xdotool search --name '^Vindaro$' 2>/dev/null | head -n1)
+        WINDOW=$(game_window)
         [ -n "$WINDOW" ] && return 0
         kill -0 "$GAME_PID" 2>/dev/null ||
             fail "$1: the game ended without opening its window (one-copy lock still held?): $(cat "$WORK/$1.log")"
@@ -55,16 +55,8 @@ start_game() {
 # wait_selection NAME: until the selection screen has presented a while,
 # with at least one picture sent to the window.
 wait_selection() {
-    local log=$WORK/$1.presents
-    for _ in $(seq 300); do
-        if [ -f "$log" ] && [ "$(grep -c '^[0-9]' "$log")" -ge 30 ] &&
-            grep -q ' 1$' "$log"; then
-            return 0
-        fi
-        kill -0 "$GAME_PID" 2>/dev/null || fail "$1: the game ended on its selection screen"
-        sleep 0.1
-    done
-    fail "$1: the selection screen does not present"
+    wait_presenting "$WORK/$1.presents" "$GAME_PID" ||
+        fail "$1: the selection screen does not present: $(cat "$WORK/$1.log")"
 }
 
 # wait_end NAME WHAT: the game ends within 5 s of WHAT.

@@ -203,7 +203,7 @@ window_count() {
 # --- start-up: the selection screen with the first demo song -------------
 "$GAME" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --name '^Vindaro$' 2>/dev/null | head -n1)
+WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vindaro$' 2>/dev/null | head -n1)
 [ -n "$WINDOW" ] || die "no window titled Vindaro"
 bounded xdotool windowfocus --sync "$WINDOW" 2>/dev/null
 wait_text 01-select 'MusicSelect: *1 */ *2' 20 || die "no selection screen"

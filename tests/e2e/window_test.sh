@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # window_test.sh -- the real program's window under a virtual X server: a
-# 640 x 480 window titled "Vindaro"; a second copy ends at once with status 0
+# 640 x 480 window titled "Vindaro", shown once (not shown, taken away and
+# made again while the game starts); a second copy ends at once with status 0
 # and opens no window while the first runs on; closing the window ends the
 # first with status 0.
 #
@@ -21,8 +22,10 @@ done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vindaro-window.XXXXXX")
 XVFB_PID=
 FIRST_PID=
+WATCH_PID=
 cleanup() {
     [ -n "$FIRST_PID" ] && stop "$FIRST_PID"
+    [ -n "$WATCH_PID" ] && stop "$WATCH_PID"
     [ -n "$XVFB_PID" ] && stop "$XVFB_PID"
     rm -rf "$WORK"
 }
@@ -41,12 +44,13 @@ start_display "$WORK" 800x600x24 || fail "Xvfb did not start"
 
 windows() { bounded xdotool search --name '^Vindaro$' 2>/dev/null; }
 
-# --- the first copy opens its window ---------------------------------------
-"$GAME" >"$WORK/first.log" 2>&1 &
+# --- the first copy opens its window, once ---------------------------------
+watch_windows "$WORK/windows" || fail "could not watch the display's windows"
+VINDARO_PRESENT_LOG="$WORK/first.presents" "$GAME" >"$WORK/first.log" 2>&1 &
 FIRST_PID=$!
 WINDOW=
 for _ in $(seq 200); do
-    WINDOW=$(windows | head -n1)
+    WINDOW=$(game_window)
     [ -n "$WINDOW" ] && break
     kill -0 "$FIRST_PID" 2>/dev/null || fail "the game ended before opening its window: $(cat "$WORK/first.log")"
     sleep 0.1
@@ -55,6 +59,12 @@ done
 INFO=$(bounded xwininfo -id "$WINDOW")
 grep -q "Width: 640" <<<"$INFO" || fail "window width: $(grep Width <<<"$INFO")"
 grep -q "Height: 480" <<<"$INFO" || fail "window height: $(grep Height <<<"$INFO")"
+wait_presenting "$WORK/first.presents" "$FIRST_PID" || fail "the game does not present"
+stop "$WATCH_PID"
+WATCH_PID=
+[ "$(grep -c '^map' "$WORK/windows")" -eq 1 ] ||
+    fail "the window showed more than once: $(tr '\n' ' ' <"$WORK/windows")"
+[ "$(game_window)" = "$WINDOW" ] || fail "the window shown first was replaced"
 
 # --- a second copy is refused ----------------------------------------------
 START=$SECONDS

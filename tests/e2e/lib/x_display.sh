@@ -44,6 +44,40 @@ bounded() {
     timeout "${TOOL_SECONDS:-20}" "$@"
 }
 
+# game_window: the id of the game's window once it shows on the display.
+game_window() {
+    bounded xdotool search --onlyvisible --name '^Vindaro$' 2>/dev/null | head -n1
+}
+
+# wait_presenting LOG PID: until the game PID has presented 30 frames into
+# its log of presents LOG (VINDARO_PRESENT_LOG), at least one of them sent to
+# the window. Returns 1 when the game ends first or does not get there in
+# 30 s.
+wait_presenting() {
+    local log=$1 pid=$2
+    for _ in $(seq 300); do
+        if [ -f "$log" ] && [ "$(grep -c '^[0-9]' "$log")" -ge 30 ] &&
+            grep -q ' 1$' "$log"; then
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# watch_windows FILE: from now on, one line in FILE for each top-level window
+# made, shown or taken away on the display; WATCH_PID names the watcher.
+watch_windows() {
+    python3 "$E2E_LIB/watch_windows.py" >"$1" 2>&1 &
+    WATCH_PID=$!
+    for _ in $(seq 100); do
+        grep -q '^ready' "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # close_window ID: what a window manager's close button sends.
 close_window() {
     bounded python3 "$E2E_LIB/close_window.py" "$1"
