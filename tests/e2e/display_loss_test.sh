@@ -19,14 +19,6 @@ for tool in Xvfb xdotool python3; do
 done
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vindaro-display-loss.XXXXXX")
-XVFB_PID=
-GAME_PID=
-cleanup() {
-    [ -n "$GAME_PID" ] && stop "$GAME_PID"
-    [ -n "$XVFB_PID" ] && stop "$XVFB_PID"
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     exit 1

@@ -24,16 +24,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/vindaro-e2e.XXXXXX")
 SHOTS=${VINDARO_SHOTS:-$(dirname "$GAME")/e2e-shots}
 rm -f "$SHOTS"/*.png 2>/dev/null
 mkdir -p "$SHOTS" || exit 1
-XVFB_PID=
-GAME_PID=
 FAILED=0
-
-cleanup() {
-    [ -n "$GAME_PID" ] && stop "$GAME_PID"
-    [ -n "$XVFB_PID" ] && stop "$XVFB_PID"
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*"

@@ -20,16 +20,6 @@ for tool in xdotool xwininfo python3; do
 done
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vindaro-window.XXXXXX")
-XVFB_PID=
-FIRST_PID=
-WATCH_PID=
-cleanup() {
-    [ -n "$FIRST_PID" ] && stop "$FIRST_PID"
-    [ -n "$WATCH_PID" ] && stop "$WATCH_PID"
-    [ -n "$XVFB_PID" ] && stop "$XVFB_PID"
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     exit 1
@@ -47,19 +37,19 @@ windows() { bounded xdotool search --name '^Vindaro$' 2>/dev/null; }
 # --- the first copy opens its window, once ---------------------------------
 watch_windows "$WORK/windows" || fail "could not watch the display's windows"
 VINDARO_PRESENT_LOG="$WORK/first.presents" "$GAME" >"$WORK/first.log" 2>&1 &
-FIRST_PID=$!
+GAME_PID=$!
 WINDOW=
 for _ in $(seq 200); do
     WINDOW=$(game_window)
     [ -n "$WINDOW" ] && break
-    kill -0 "$FIRST_PID" 2>/dev/null || fail "the game ended before opening its window: $(cat "$WORK/first.log")"
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before opening its window: $(cat "$WORK/first.log")"
     sleep 0.1
 done
 [ -n "$WINDOW" ] || fail "no window titled Vindaro"
 INFO=$(bounded xwininfo -id "$WINDOW")
 grep -q "Width: 640" <<<"$INFO" || fail "window width: $(grep Width <<<"$INFO")"
 grep -q "Height: 480" <<<"$INFO" || fail "window height: $(grep Height <<<"$INFO")"
-wait_presenting "$WORK/first.presents" "$FIRST_PID" || fail "the game does not present"
+wait_presenting "$WORK/first.presents" "$GAME_PID" || fail "the game does not present"
 stop "$WATCH_PID"
 WATCH_PID=
 [ "$(grep -c '^map' "$WORK/windows")" -eq 1 ] ||
@@ -73,17 +63,17 @@ STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "the second copy ended with status $STATUS"
 [ $((SECONDS - START)) -le 5 ] || fail "the second copy took $((SECONDS - START)) s to end"
 [ "$(windows | wc -l)" -eq 1 ] || fail "windows titled Vindaro: $(windows | wc -l)"
-kill -0 "$FIRST_PID" 2>/dev/null || fail "the first copy ended along with the second"
+kill -0 "$GAME_PID" 2>/dev/null || fail "the first copy ended along with the second"
 
 # --- closing the window ends the first copy with 0 --------------------------
 close_window "$WINDOW" || fail "could not send the close request"
 for _ in $(seq 150); do
-    kill -0 "$FIRST_PID" 2>/dev/null || break
+    kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.1
 done
-kill -0 "$FIRST_PID" 2>/dev/null && fail "the game still runs 15 s after its window was closed"
-wait "$FIRST_PID"
+kill -0 "$GAME_PID" 2>/dev/null && fail "the game still runs 15 s after its window was closed"
+wait "$GAME_PID"
 STATUS=$?
-FIRST_PID=
+GAME_PID=
 [ "$STATUS" -eq 0 ] || fail "the game ended with status $STATUS: $(cat "$WORK/first.log")"
 echo "PASS"

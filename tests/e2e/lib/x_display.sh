@@ -1,7 +1,23 @@
 # x_display.sh -- sourced by the end-to-end tests: a virtual X display of the
-# test's own for the real game, and the window manager's close request.
+# test's own for the real game, the window manager's close request, and the
+# clean-up of what the test started.
 
 E2E_LIB=$(dirname "${BASH_SOURCE[0]}")
+
+# What a script starts (the game, a window watcher, the X server) and its
+# scratch folder WORK: set as they start; end_test, run on the script's exit,
+# stops the ones still running and removes the folder.
+WORK=
+GAME_PID=
+WATCH_PID=
+XVFB_PID=
+end_test() {
+    [ -n "$GAME_PID" ] && stop "$GAME_PID"
+    [ -n "$WATCH_PID" ] && stop "$WATCH_PID"
+    [ -n "$XVFB_PID" ] && stop "$XVFB_PID"
+    [ -n "$WORK" ] && rm -rf "$WORK"
+}
+trap end_test EXIT
 
 # start_display WORK SIZE: starts Xvfb (SIZE as 640x480x24) on a free display
 # and exports DISPLAY; XVFB_PID names the server. Returns 1 when it does not
